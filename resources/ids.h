@@ -1,0 +1,128 @@
+// Named resource ids, shared by the resource script and the C++ code: commands (IDM_), dialog
+// templates (IDD_), controls (IDC_), bitmaps and icons (IDB_, IDI_), menus and accelerators
+// (IDR_) and string-table entries (IDS_). A command's prompt and tip are the string-table entry
+// with the command's own id. Plain #defines, so that the resource compiler reads them too.
+#pragma once
+
+// Menu, accelerator table and icon of the main window.
+#define IDR_MAINMENU 128
+#define IDR_ACCELERATORS 128
+#define IDI_BRUSHMOTE 128
+
+// Commands (menu, accelerators and tool bar).
+#define IDM_OPTION 33010
+#define IDM_EXIT 33020
+#define IDM_TOOL_PAINT 33100
+#define IDM_TOOL_ERASE 33101
+#define IDM_TOOL_BLUR 33102
+#define IDM_UNDO 33150
+#define IDM_REDO 33151
+#define IDM_CLEAR 33152
+#define IDM_PAUSE 33200
+#define IDM_ERASE_PARTICLES 33201
+#define IDM_ZOOM_25 33300
+#define IDM_ZOOM_50 33301
+#define IDM_ZOOM_75 33302
+#define IDM_ZOOM_100 33303
+#define IDM_ZOOM_150 33304
+#define IDM_ZOOM_200 33305
+#define IDM_ZOOM_300 33306
+#define IDM_ZOOM_400 33307
+#define IDM_ZOOM_OUT 33308
+#define IDM_ZOOM_IN 33309
+#define IDM_MAT_CHECK 33310
+#define IDM_MAT_WHITE 33311
+#define IDM_MAT_BLACK 33312
+#define IDM_TOOLBAR 33330
+#define IDM_STATUSBAR 33331
+#define IDM_PANEL_GENERAL 33332
+#define IDM_PANEL_SPRAY 33333
+#define IDM_PANEL_COLOR 33334
+#define IDM_PANEL_CATALOG 33335
+#define IDM_HELP 33400
+#define IDM_ABOUT 33401
+
+// Child windows of the main frame.
+#define IDC_TOOLBAR 1000
+#define IDC_STATUSBAR 1001
+
+// Dialog templates.
+#define IDD_OPTIONS 800
+#define IDD_ABOUT 801
+#define IDD_GENERAL_PANEL 803
+#define IDD_SPRAY_PANEL 804
+#define IDD_COLOR_PANEL 805
+#define IDD_CATALOG_PANEL 806
+#define IDD_NAME 807
+#define IDD_COLOR_DETAIL 808
+#define IDD_LIMIT 809
+#define IDD_REPULSION_DETAIL 810
+#define IDD_GRAVITY_DETAIL 811
+#define IDD_VISCOSITY_DETAIL 812
+#define IDD_VELOCITY_DETAIL 813
+#define IDD_SPIN 814
+#define IDD_SPLIT 815
+
+// Controls of the options and information dialogs (templates 800 and 801).
+
+// Controls of the general panel (template 803).
+
+// Controls of the spray panel (template 804).
+
+// Controls of the color panel and its detail dialog (templates 805 and 808).
+
+// Controls of the catalog panel and the name dialog (templates 806 and 807).
+
+// Controls of the limit, force, velocity, spin and split dialogs (templates 809 to 815).
+
+// Button bitmaps, 16 by 16 pixels.
+#define IDB_UNDO 905
+#define IDB_REDO 906
+#define IDB_PAUSE 910
+#define IDB_ZOOM_IN 911
+#define IDB_ZOOM_OUT 912
+#define IDB_TOOL_PAINT 920
+#define IDB_TOOL_ERASE 921
+#define IDB_TOOL_BLUR 922
+#define IDB_PANEL_SPRAY 930
+#define IDB_PANEL_COLOR 931
+#define IDB_PANEL_GENERAL 932
+#define IDB_PANEL_CATALOG 933
+// The panels' and detail dialogs' bitmaps (900, 940 to 978) are named where those are built.
+
+// String-table entries.
+#define IDS_PRODUCT_NAME 60000
+#define IDS_TITLE_FORMAT 60001
+#define IDS_IDLE_PROMPT 60002 // no text: the idle status bar is empty
+#define IDS_HELP_FILE 60003
+#define IDS_ERROR_OUT_OF_MEMORY 60100
+#define IDS_ERROR_PICTURE_SIZE 60101
+#define IDS_ERROR_CREATE_WINDOW 60102
+#define IDS_ERROR_ANY 60104
+#define IDS_ERROR_INVALID_FILE 60109
+#define IDS_ERROR_NEWER_FILE 60110
+#define IDS_ERROR_ADD_ITEM 60111
+#define IDS_ERROR_IMAGE_SIZE 60113
+#define IDS_ERROR_HELP_FILE 60114
+#define IDS_LIMIT_TOO_LOW 60115
+#define IDS_TURN_INTERVAL_TOO_LOW 60116
+#define IDS_DISPLAYING_INTERVAL_TOO_LOW 60117
+#define IDS_CYCLE_LENGTH_TOO_LOW 60119
+#define IDS_NAME_MISSING 60120
+#define IDS_WIDTH_RANGE 60121
+#define IDS_ROTATION_SPEED_RANGE 60122
+#define IDS_SPIN_STEP_RANGE 60123
+#define IDS_SPLIT_STEP_RANGE 60124
+#define IDS_SPLIT_LAG_RANGE 60125
+#define IDS_GENERATIONS_TOO_LOW 60126
+#define IDS_FORMAT_PLAIN 60200
+#define IDS_FORMAT_PERCENT 60201
+#define IDS_FORMAT_TURNS 60202
+#define IDS_FORMAT_SHORT_PIXELS 60203
+#define IDS_FORMAT_PIXELS 60204
+#define IDS_FORMAT_FRACTION_PIXELS 60205
+#define IDS_FORMAT_ANGLE 60206
+#define IDS_FORMAT_WHOLE 60207
+#define IDS_FORMAT_DEGREES 60208
+#define IDS_UNTITLED 60300
+#define IDS_QUESTION_SAVE_CATALOG 60303
