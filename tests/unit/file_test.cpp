@@ -1,6 +1,6 @@
 #include "foundation/Exception.h"
-#include "framework/File.h"
-#include "framework/Registry.h"
+#include "services/File.h"
+#include "services/Registry.h"
 
 #include <gtest/gtest.h>
 

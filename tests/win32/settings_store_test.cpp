@@ -1,9 +1,9 @@
 // The settings store against the real registry and real initialisation files.
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
 #include "framework/win32/ErrorReport.h"
-#include "framework/win32/RegistryMedia.h"
-#include "plugin/win32/Library.h"
+#include "services/Registry.h"
+#include "services/win32/Library.h"
+#include "services/win32/RegistryMedia.h"
 #include "tests/unit/settings_group.h"
 
 #include <gtest/gtest.h>
