@@ -8,6 +8,11 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
              ${CMAKE_SOURCE_DIR}/resources/strings.inc)
+# The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
+file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
+     ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)
+set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
+             ${CMAKE_SOURCE_DIR}/resources/bitmaps.rc ${BRUSHMOTE_ARTWORK})
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${CMAKE_SOURCE_DIR}/resources")
 
 brushmote_glob(DLL_SOURCES plugin/dll)
