@@ -24,3 +24,13 @@ target_link_libraries(brushmote PRIVATE brushmote_win32)
 brushmote_glob(HOST_SOURCES host)
 add_executable(brushmote-host ${HOST_SOURCES})
 target_link_libraries(brushmote-host PRIVATE brushmote_picture_io)
+
+# The help page: help\index.html beside the plug-in library, where the Help command opens it.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/help/index.html
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/help/index.html
+                           ${CMAKE_BINARY_DIR}/bin/help/index.html
+                   DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/index.html)
+add_custom_target(brushmote-help DEPENDS ${CMAKE_BINARY_DIR}/bin/help/index.html)
+add_dependencies(brushmote brushmote-help)
+install(TARGETS brushmote RUNTIME DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/help/index.html DESTINATION help)
