@@ -94,6 +94,13 @@ static_assert(sizeof(SPRAYSTYLE) == 232, "spray record layout");
 // SprayStyleKeySize bytes of a SPRAYSTYLE gives those fields again.
 void MakeSprayStyleKey(const SPRAYSTYLE &style, unsigned char (&key)[SprayStyleKeySize]);
 
+// The most particles one burst emits. A burst places its particles along the pointer's path of
+// one turn, in cells that hold 32 each, so a few thousand already fill every cell a fast stroke
+// crosses; and a stroke of this many a turn with the default life keeps about 100,000
+// particles alive, what the engine turns in one turn of the default 40 milliseconds. A larger
+// stored or set Count is lowered to this, and no panel slider may reach beyond it.
+enum : int32_t { SprayCountMax = 5000 };
+
 // The settings, one row each in exchange order: SprayFields[SprayCount] is the row of Count.
 enum SprayValue : int32_t {
 #define SPRAY_FIELD(row, table_row) Spray##row,

@@ -145,7 +145,13 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
   EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
 }
 
-TEST_F(StrokeScript, PointSettingsSetEachComponent) {
+TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
+  // A burst of two thousand million particles would emit for minutes every turn.
+  app::STROKE_RESULT result{};
+  Render("canvas 64 64\nspray Count 2000000000\ndown 32 32\nturn\nup\n", &result);
+  EXPECT_EQ(result.Particles, 1 + app::SprayCountMax);
+  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count, app::SprayCountMax);
+
   // Each half of a point setting reaches its own component.
   app::StrokeScript script;
   script.Parse("canvas 8 8\nspray VelocityY -3\nspray VelocityX 2\ngeneral GravityX 0.25\n");

@@ -335,6 +335,18 @@ TEST(FieldTables, RowsAreSoundAndDefaultsNeedNoRepair) {
   EXPECT_EQ(CheckTable(app::OptionFields, app::DefaultOptions()), Names{});
 }
 
+TEST(FieldTables, CountHasAnUpperBoundNoSliderPasses) {
+  const app::FIELD &count = app::SprayFields[app::SprayCount];
+  EXPECT_EQ(count.Upper, app::SprayCountMax);
+  EXPECT_LE(count.LimitDefault, app::SprayCountMax);
+  for (int32_t in : {app::SprayCountMax + 1, 2000000000, INT32_MAX}) {
+    SPRAYSTYLE s = app::DefaultSprayStyle();
+    s.Count = in;
+    app::Validate(s);
+    EXPECT_EQ(app::SprayCountMax, s.Count) << in;
+  }
+}
+
 // Restores the stored per-tool records when a test ends.
 class ToolStyles : public ::testing::Test {
 protected:
