@@ -4,7 +4,7 @@
 // uint32 values whose little-endian bytes are red, green, blue, alpha.
 #pragma once
 
-#include "framework/FieldTable.h"
+#include "services/FieldTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,20 +70,10 @@ COLORSTYLE DefaultColorStyle();
 // Repairs a record: a Coloring outside 0..3 becomes single, a CycleLength below 1 becomes 1.
 void ValidateColorStyle(COLORSTYLE &style);
 
-// The stored colour style of a tool (0..2; -1 the current tool). Unknown indices throw
-// std::out_of_range.
-const COLORSTYLE &GetColorStyle(int32_t tool = -1);
-COLORSTYLE CopyColorStyle(int32_t tool = -1);
-// Stores the record for the tool, then repairs the stored copy (ValidateColorStyle).
-void SetColorStyle(const COLORSTYLE &style, int32_t tool = -1);
-
 // Loads or saves one record's values in the store's current section, without repairing: red,
-// green and blue only with `components`, alpha only with `opacity`.
+// green and blue only with `components`, alpha only with `opacity`. The per-tool records and
+// their settings groups are kept beside the tool table.
 void ExchangeColorStyle(Registry &store, COLORSTYLE &style, bool components, bool opacity);
-// Loads or saves the three colour styles in the sections "<tool name>\Color". Loaded records
-// are repaired as SetColorStyle repairs them, so that every stored record is one the panels
-// and the engine know.
-void ExchangeColorSettings(Registry &store);
 
 // The colour a particle paints with in this turn.
 //   color: the colour block of the particle's settings item; life: that item's Life;

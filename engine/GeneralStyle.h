@@ -1,7 +1,7 @@
 // The settings that act on all particles alike: global gravity and the motion scale.
 #pragma once
 
-#include "framework/FieldTable.h"
+#include "services/FieldTable.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,10 @@
+#include "document/ToolStyles.h"
+#include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Random.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
 #include "tests/unit/saved_records.h"
 
 #include <gtest/gtest.h>
