@@ -19,7 +19,7 @@ typedef std::vector<unsigned char> Bytes;
 
 void Little(Bytes &b, uint32_t v, int n) {
   for (int i = 0; i < n; ++i)
-    b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    b.push_back(static_cast<unsigned char>(i < 4 ? v >> (8 * i) : 0));
 }
 void Big(Bytes &b, uint32_t v) {
   for (int i = 3; i >= 0; --i)
