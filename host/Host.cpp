@@ -8,7 +8,7 @@
 // With --drive, a second thread plays SCRIPT against the plug-in's main window (host/Driver.h).
 #include "foundation/Image.h"
 #include "host/Driver.h"
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 #include "tools/picture/PictureFile.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "framework/win32/RegistryMedia.h"
+#include "services/win32/RegistryMedia.h"
 
 #include "foundation/Exception.h"
-#include "plugin/win32/Library.h"
+#include "services/win32/Library.h"
 
 #include <windows.h>
 
