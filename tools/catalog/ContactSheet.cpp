@@ -38,8 +38,8 @@ int Usage() {
 
 // The stroke script for one entry: its settings, then the wave.
 std::string MakeScript(const app::SPRAYSTYLE &style) {
-  std::string script = "canvas " + std::to_string(CellWidth) + " " +
-                       std::to_string(CellHeight) + " " + Canvas + "\n";
+  std::string script = "canvas " + std::to_string(CellWidth) + " " + std::to_string(CellHeight) +
+                       " " + Canvas + "\n";
   script += "seed 1\ncolor fore #ffb347ff\ncolor back #5ac8ffff\ncoloring random\n";
   char line[128];
   for (int32_t i = 0; i < app::CatalogFieldCount; ++i) {
@@ -155,8 +155,7 @@ int main(int argc, char **argv) {
   columns = std::min(columns, count);
   const int32_t rows = (count + columns - 1) / columns;
   app::Image sheet;
-  sheet.Create(Gap + columns * (CellWidth + Gap), Gap + rows * (CellHeight + LabelHeight + Gap),
-               4);
+  sheet.Create(Gap + columns * (CellWidth + Gap), Gap + rows * (CellHeight + LabelHeight + Gap), 4);
   Fill(sheet, 0, 0, sheet.GetWidth(), sheet.GetHeight(), Background);
   for (int32_t i = 0; i < count; ++i) {
     const app::CATALOG_ENTRY &entry = catalog.GetEntry(i);
