@@ -6,6 +6,7 @@
 #include "plugin/Paths.h"
 #include "resources/ids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -251,11 +252,12 @@ struct SprayCatalogMember {
   // Inserts after every entry whose name is not after the new one; keeps the selected entry
   // selected. Returns the new entry's index.
   int32_t Insert(CATALOG_ENTRY entry) {
-    size_t at = Entries.size();
-    while (at > 0 && CompareNames(Entries[at - 1].Name, entry.Name) > 0)
-      --at;
-    Entries.insert(Entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-    int32_t index = static_cast<int32_t>(at);
+    auto at = std::upper_bound(Entries.begin(), Entries.end(), entry,
+                               [](const CATALOG_ENTRY &a, const CATALOG_ENTRY &b) {
+                                 return CompareNames(a.Name, b.Name) < 0;
+                               });
+    int32_t index = static_cast<int32_t>(at - Entries.begin());
+    Entries.insert(at, std::move(entry));
     if (Selection >= index)
       ++Selection;
     return index;

@@ -93,8 +93,11 @@ int32_t FlushFile(FileHandle handle) {
 int32_t ReplaceFileWith(const char *from, const char *to) {
   // A file without any write permission counts as read-only, whoever runs the program.
   struct stat old;
-  if (::stat(to, &old) == 0 && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    return EACCES;
+  if (::stat(to, &old) == 0) {
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return EACCES;
+    ::chmod(from, old.st_mode & 07777); // the new file keeps the old one's permissions
+  }
   if (std::rename(from, to) != 0)
     return errno != 0 ? errno : EIO;
   return 0;
