@@ -21,6 +21,5 @@ add_custom_command(
 add_custom_target(brushmote-presets ALL DEPENDS ${preset_catalog})
 add_dependencies(brushmote brushmote-presets)
 
-# Installed as it is laid out in the build: the plug-in with its preset folder beside it.
-install(TARGETS brushmote RUNTIME DESTINATION .)
+# Installed beside the plug-in, as laid out in the build.
 install(FILES ${preset_catalog} DESTINATION preset)

@@ -6,8 +6,8 @@
 #include "engine/Core.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Options.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 
 namespace app {
 

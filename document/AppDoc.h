@@ -7,7 +7,7 @@
 // difference again, redo adds it, so both restore the picture byte for byte.
 #pragma once
 
-#include "framework/Document.h"
+#include "document/Document.h"
 
 #include <cstdint>
 #include <memory>

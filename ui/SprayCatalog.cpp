@@ -1,9 +1,9 @@
 #include "ui/SprayCatalog.h"
 
 #include "foundation/Exception.h"
-#include "framework/File.h"
-#include "framework/String.h"
-#include "plugin/Paths.h"
+#include "services/File.h"
+#include "services/String.h"
+#include "services/Paths.h"
 #include "resources/ids.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The preset catalog the build puts beside the plug-in, read where the running plug-in looks.
-#include "framework/String.h"
-#include "plugin/win32/Library.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 #include "ui/SprayCatalog.h"
 
 #include <gtest/gtest.h>
