@@ -1,10 +1,10 @@
 #include "ui/SprayCatalog.h"
 
 #include "foundation/Exception.h"
-#include "services/File.h"
-#include "services/String.h"
-#include "services/Paths.h"
 #include "resources/ids.h"
+#include "services/File.h"
+#include "services/Paths.h"
+#include "services/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,48 +12,11 @@
 
 namespace app {
 
-const CATALOG_FIELD CatalogFields[] = {
-    {2, "Repulsion", offsetof(SPRAYSTYLE, Repulsion), CatalogDouble},
-    {18, "RepulsionArea", offsetof(SPRAYSTYLE, RepulsionArea), CatalogDouble},
-    {3, "Gravity", offsetof(SPRAYSTYLE, Gravity), CatalogDouble},
-    {17, "gravityArea", offsetof(SPRAYSTYLE, gravityArea), CatalogDouble},
-    {4, "Brake", offsetof(SPRAYSTYLE, Brake), CatalogDouble},
-    {5, "Viscosity", offsetof(SPRAYSTYLE, Viscosity), CatalogDouble},
-    {19, "ViscosityArea", offsetof(SPRAYSTYLE, ViscosityArea), CatalogDouble},
-    {9, "Life", offsetof(SPRAYSTYLE, Life), CatalogInt32},
-    {11, "LimitedSpeed", offsetof(SPRAYSTYLE, LimitedSpeed), CatalogDouble},
-    {12, "UseLimitedSpeed", offsetof(SPRAYSTYLE, UseLimitedSpeed), CatalogBool},
-    {6, "Velocity", offsetof(SPRAYSTYLE, Velocity), CatalogPoint},
-    {13, "VelocityWiggle", offsetof(SPRAYSTYLE, VelocityWiggle), CatalogDouble},
-    {14, "VelocityWidth", offsetof(SPRAYSTYLE, VelocityWidth), CatalogDouble},
-    {15, "VelocityRotationSpeed", offsetof(SPRAYSTYLE, VelocityRotationSpeed), CatalogDouble},
-    {16, "VelocityMode", offsetof(SPRAYSTYLE, VelocityMode), CatalogInt32},
-    {7, "Count", offsetof(SPRAYSTYLE, Count), CatalogInt32},
-    {8, "Size", offsetof(SPRAYSTYLE, Size), CatalogInt32},
-    {10, "Throwing", offsetof(SPRAYSTYLE, Throwing), CatalogDouble},
-    {20, "UseSpin", offsetof(SPRAYSTYLE, UseSpin), CatalogBool},
-    {21, "SpinStep", offsetof(SPRAYSTYLE, SpinStep), CatalogInt32},
-    {22, "SpinAngle", offsetof(SPRAYSTYLE, SpinAngle), CatalogDouble},
-    {23, "SpinAngleWiggle", offsetof(SPRAYSTYLE, SpinAngleWiggle), CatalogDouble},
-    {24, "UseSplit", offsetof(SPRAYSTYLE, UseSplit), CatalogBool},
-    {25, "SplitMode", offsetof(SPRAYSTYLE, SplitMode), CatalogInt32},
-    {28, "SplitStep1", offsetof(SPRAYSTYLE, SplitStep1), CatalogInt32},
-    {29, "SplitStep2", offsetof(SPRAYSTYLE, SplitStep2), CatalogInt32},
-    {26, "SplitAngle1", offsetof(SPRAYSTYLE, SplitAngle1), CatalogDouble},
-    {27, "SplitAngle2", offsetof(SPRAYSTYLE, SplitAngle2), CatalogDouble},
-    {30, "SplitAngleWiggle", offsetof(SPRAYSTYLE, SplitAngleWiggle), CatalogDouble},
-    {31, "SplitLag", offsetof(SPRAYSTYLE, SplitLag), CatalogInt32},
-    {32, "SplitGenerations", offsetof(SPRAYSTYLE, SplitGenerations), CatalogInt32},
-    {33, "SplitRate", offsetof(SPRAYSTYLE, SplitRate), CatalogDouble},
-};
-const int32_t CatalogFieldCount =
-    static_cast<int32_t>(sizeof CatalogFields / sizeof CatalogFields[0]);
-
-int32_t GetCatalogValueSize(int32_t kind) {
-  switch (kind) {
-  case CatalogDouble:
+int32_t GetCatalogValueSize(const FIELD &field) {
+  switch (field.Type) {
+  case FieldDouble:
     return 8;
-  case CatalogPoint:
+  case FieldPoint:
     return 16;
   default:
     return 4;
@@ -67,14 +30,16 @@ const int32_t HighestTag = 33;
 
 // The row of each tag, or null for a tag that does not exist.
 struct TAG_INDEX {
-  const CATALOG_FIELD *Rows[HighestTag + 1] = {};
+  const FIELD *Rows[HighestTag + 1] = {};
   TAG_INDEX() {
-    for (int32_t i = 0; i < CatalogFieldCount; ++i)
-      Rows[CatalogFields[i].Tag] = &CatalogFields[i];
+    for (const FIELD &field : SprayFields) {
+      if (field.Tag > CatalogTagName && field.Tag <= HighestTag)
+        Rows[field.Tag] = &field;
+    }
   }
 };
 
-const CATALOG_FIELD *FindTag(int32_t tag) {
+const FIELD *FindTag(int32_t tag) {
   static const TAG_INDEX index;
   return tag >= 0 && tag <= HighestTag ? index.Rows[tag] : nullptr;
 }
@@ -132,15 +97,15 @@ public:
   }
 
   // One value of the field into the record; a size other than the kind's is an invalid file.
-  void ReadValue(const CATALOG_FIELD &field, SPRAYSTYLE &style) {
-    if (ReadInt32() != GetCatalogValueSize(field.Kind))
+  void ReadValue(const FIELD &field, SPRAYSTYLE &style) {
+    if (ReadInt32() != GetCatalogValueSize(field))
       Invalid();
     unsigned char *at = reinterpret_cast<unsigned char *>(&style) + field.Offset;
-    if (field.Kind == CatalogBool) {
+    if (field.Type == FieldBool) {
       bool value = ReadInt32() != 0;
       std::memcpy(at, &value, sizeof value);
     } else {
-      Read(at, static_cast<size_t>(GetCatalogValueSize(field.Kind)));
+      Read(at, static_cast<size_t>(GetCatalogValueSize(field)));
     }
   }
 
@@ -159,17 +124,16 @@ void PutBytes(std::vector<unsigned char> &out, const void *bytes, size_t n) {
 
 void PutInt32(std::vector<unsigned char> &out, int32_t value) { PutBytes(out, &value, 4); }
 
-void PutValue(std::vector<unsigned char> &out, const CATALOG_FIELD &field,
-              const SPRAYSTYLE &style) {
+void PutValue(std::vector<unsigned char> &out, const FIELD &field, const SPRAYSTYLE &style) {
   const unsigned char *at = reinterpret_cast<const unsigned char *>(&style) + field.Offset;
   PutInt32(out, field.Tag);
-  PutInt32(out, GetCatalogValueSize(field.Kind));
-  if (field.Kind == CatalogBool) {
+  PutInt32(out, GetCatalogValueSize(field));
+  if (field.Type == FieldBool) {
     bool value = false;
     std::memcpy(&value, at, sizeof value);
     PutInt32(out, value ? 1 : 0);
   } else {
-    PutBytes(out, at, static_cast<size_t>(GetCatalogValueSize(field.Kind)));
+    PutBytes(out, at, static_cast<size_t>(GetCatalogValueSize(field)));
   }
 }
 
@@ -346,7 +310,7 @@ void SprayCatalog::ReadBytes(const unsigned char *bytes, size_t size, const char
         entry.Name = cursor.ReadSizedText();
         continue;
       }
-      const CATALOG_FIELD *field = FindTag(tag);
+      const FIELD *field = FindTag(tag);
       if (field == nullptr)
         cursor.Invalid();
       cursor.ReadValue(*field, entry.Style);
@@ -368,8 +332,10 @@ std::vector<unsigned char> SprayCatalog::Encode() const {
     PutInt32(out, CatalogTagName);
     PutInt32(out, static_cast<int32_t>(size));
     PutBytes(out, name, size);
-    for (int32_t i = 0; i < CatalogFieldCount; ++i)
-      PutValue(out, CatalogFields[i], entry.Style);
+    for (const FIELD &field : SprayFields) {
+      if (field.Tag != 0)
+        PutValue(out, field, entry.Style);
+    }
     PutInt32(out, CatalogTagEnd);
   }
   return out;

@@ -31,26 +31,9 @@ enum : int32_t {
   CatalogTagName = 1,
 };
 
-// How a catalog value is stored.
-enum CatalogKind : int32_t {
-  CatalogDouble, // 8 bytes
-  CatalogInt32,  // 4 bytes
-  CatalogBool,   // 4 bytes, 1 or 0; a bool field of the record
-  CatalogPoint,  // 16 bytes, x then y
-};
-
-// One spray setting of a catalog entry: its tag, its settings name, where it lies in
-// SPRAYSTYLE and how it is stored. CatalogFields lists them in the order they are written.
-struct CATALOG_FIELD {
-  int32_t Tag;
-  const char *Name;
-  size_t Offset;
-  int32_t Kind;
-};
-extern const CATALOG_FIELD CatalogFields[];
-extern const int32_t CatalogFieldCount;
-// The stored size of a kind.
-int32_t GetCatalogValueSize(int32_t kind);
+// The stored size of a spray setting's value in a catalog entry (the row of SprayFields; bools
+// are stored as int32 1 or 0). Entries hold the values of the rows with a tag, in row order.
+int32_t GetCatalogValueSize(const FIELD &field);
 
 struct CATALOG_ENTRY {
   std::string Name;

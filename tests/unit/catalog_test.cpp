@@ -85,11 +85,9 @@ app::SPRAYSTYLE DistinctStyle() {
 
 // Compares the stored fields one by one (Color is not stored).
 void ExpectSameSettings(const app::SPRAYSTYLE &a, const app::SPRAYSTYLE &b) {
-  for (int32_t i = 0; i < app::CatalogFieldCount; ++i) {
-    const app::CATALOG_FIELD &f = app::CatalogFields[i];
-    size_t size = f.Kind == app::CatalogBool
-                      ? sizeof(bool)
-                      : static_cast<size_t>(app::GetCatalogValueSize(f.Kind));
+  for (const app::FIELD &f : app::SprayFields) {
+    size_t size =
+        f.Type == app::FieldBool ? sizeof(bool) : static_cast<size_t>(app::GetCatalogValueSize(f));
     EXPECT_EQ(std::memcmp(reinterpret_cast<const char *>(&a) + f.Offset,
                           reinterpret_cast<const char *>(&b) + f.Offset, size),
               0)

@@ -38,11 +38,10 @@ struct TextError : std::runtime_error {
 };
 
 // The field of a setting name, and for the velocity which of its two parts (0 x, 1 y).
-const app::CATALOG_FIELD *FindSetting(const std::string &name, int &part) {
+const app::FIELD *FindSetting(const std::string &name, int &part) {
   part = 0;
-  for (int32_t i = 0; i < app::CatalogFieldCount; ++i) {
-    const app::CATALOG_FIELD &f = app::CatalogFields[i];
-    if (f.Kind == app::CatalogPoint) {
+  for (const app::FIELD &f : app::SprayFields) {
+    if (f.Type == app::FieldPoint) {
       if (name == std::string(f.Name) + "X" || name == std::string(f.Name) + "Y") {
         part = name.back() == 'Y' ? 1 : 0;
         return &f;
@@ -55,13 +54,13 @@ const app::CATALOG_FIELD *FindSetting(const std::string &name, int &part) {
 }
 
 // Sets one value from its text; throws TextError for a value that is not of the field's kind.
-void SetValue(app::SPRAYSTYLE &style, const app::CATALOG_FIELD &f, int part,
-              const std::string &text, int line) {
+void SetValue(app::SPRAYSTYLE &style, const app::FIELD &f, int part, const std::string &text,
+              int line) {
   unsigned char *at = reinterpret_cast<unsigned char *>(&style) + f.Offset;
   const char *begin = text.c_str();
   char *end = nullptr;
   errno = 0;
-  if (f.Kind == app::CatalogBool) {
+  if (f.Type == app::FieldBool) {
     bool value;
     if (text == "on" || text == "true" || text == "1")
       value = true;
@@ -70,7 +69,7 @@ void SetValue(app::SPRAYSTYLE &style, const app::CATALOG_FIELD &f, int part,
     else
       throw TextError(line, "\"" + text + "\" is not on or off");
     std::memcpy(at, &value, sizeof value);
-  } else if (f.Kind == app::CatalogInt32) {
+  } else if (f.Type == app::FieldInt) {
     long value = std::strtol(begin, &end, 10);
     if (end == begin || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX)
       throw TextError(line, "\"" + text + "\" is not a whole number");
@@ -126,7 +125,7 @@ void ReadSource(const std::string &text, app::SprayCatalog &catalog) {
     if (!(words >> value) || (words >> extra))
       throw TextError(number, "a setting is \"NAME VALUE\"");
     int part = 0;
-    const app::CATALOG_FIELD *field = FindSetting(key, part);
+    const app::FIELD *field = FindSetting(key, part);
     if (field == nullptr)
       throw TextError(number, "unknown setting \"" + key + "\"");
     SetValue(style, *field, part, value, number);
@@ -138,15 +137,15 @@ void ReadSource(const std::string &text, app::SprayCatalog &catalog) {
   finish(number);
 }
 
-std::string Format(const app::SPRAYSTYLE &style, const app::CATALOG_FIELD &f, int part) {
+std::string Format(const app::SPRAYSTYLE &style, const app::FIELD &f, int part) {
   const unsigned char *at = reinterpret_cast<const unsigned char *>(&style) + f.Offset;
   char text[64];
-  if (f.Kind == app::CatalogBool) {
+  if (f.Type == app::FieldBool) {
     bool value;
     std::memcpy(&value, at, sizeof value);
     return value ? "on" : "off";
   }
-  if (f.Kind == app::CatalogInt32) {
+  if (f.Type == app::FieldInt) {
     int32_t value;
     std::memcpy(&value, at, sizeof value);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
@@ -162,11 +161,10 @@ void List(const app::SprayCatalog &catalog) {
   for (int32_t i = 0; i < catalog.GetCount(); ++i) {
     const app::CATALOG_ENTRY &entry = catalog.GetEntry(i);
     std::printf("%s[%s]\n", i > 0 ? "\n" : "", entry.Name.c_str());
-    for (int32_t k = 0; k < app::CatalogFieldCount; ++k) {
-      const app::CATALOG_FIELD &f = app::CatalogFields[k];
-      for (int part = 0; part < (f.Kind == app::CatalogPoint ? 2 : 1); ++part) {
+    for (const app::FIELD &f : app::SprayFields) {
+      for (int part = 0; part < (f.Type == app::FieldPoint ? 2 : 1); ++part) {
         std::string name = f.Name;
-        if (f.Kind == app::CatalogPoint)
+        if (f.Type == app::FieldPoint)
           name += part == 0 ? "X" : "Y";
         std::printf("%s %s\n", name.c_str(), Format(entry.Style, f, part).c_str());
       }

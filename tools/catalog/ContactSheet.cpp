@@ -6,10 +6,10 @@
 // Every stroke is the same wave drawn with the same colours on the same blank canvas, through
 // the stroke player, so the entries differ only by their spray settings. Exit codes: 0 done,
 // 2 bad arguments or a file that cannot be read or written, 3 a failure while painting.
-#include "document/StrokeScript.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
+#include "tools/render/StrokeScript.h"
 #include "ui/SprayCatalog.h"
 
 #include <algorithm>
@@ -42,19 +42,18 @@ std::string MakeScript(const app::SPRAYSTYLE &style) {
                        " " + Canvas + "\n";
   script += "seed 1\ncolor fore #ffb347ff\ncolor back #5ac8ffff\ncoloring random\n";
   char line[128];
-  for (int32_t i = 0; i < app::CatalogFieldCount; ++i) {
-    const app::CATALOG_FIELD &f = app::CatalogFields[i];
+  for (const app::FIELD &f : app::SprayFields) {
     const unsigned char *at = reinterpret_cast<const unsigned char *>(&style) + f.Offset;
-    if (f.Kind == app::CatalogPoint) {
+    if (f.Type == app::FieldPoint) {
       double x, y;
       std::memcpy(&x, at, 8);
       std::memcpy(&y, at + 8, 8);
       std::snprintf(line, sizeof line, "spray %sX %.17g\nspray %sY %.17g\n", f.Name, x, f.Name, y);
-    } else if (f.Kind == app::CatalogDouble) {
+    } else if (f.Type == app::FieldDouble) {
       double v;
       std::memcpy(&v, at, 8);
       std::snprintf(line, sizeof line, "spray %s %.17g\n", f.Name, v);
-    } else if (f.Kind == app::CatalogInt32) {
+    } else if (f.Type == app::FieldInt) {
       int32_t v;
       std::memcpy(&v, at, 4);
       std::snprintf(line, sizeof line, "spray %s %d\n", f.Name, static_cast<int>(v));
