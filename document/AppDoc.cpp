@@ -56,6 +56,14 @@ std::pair<int32_t, int32_t> AppDoc::GetPictureSize() const {
 
 const History &AppDoc::GetHistory() const { return Member->History; }
 
+void AppDoc::Turn() { Member->Engine.Turn(Member->Picture); }
+
+PICTURE_RECT AppDoc::TakeDisplayRect() {
+  return {0, 0, Member->PictureWidth, Member->PictureHeight};
+}
+
+void AppDoc::ClearPicture() { Member->Picture.Clear(); }
+
 void AppDoc::RecordChange() {
   AppDocMember &m = *Member;
   {

@@ -16,6 +16,7 @@
 namespace app {
 
 class Core;
+struct PICTURE_RECT;
 class History;
 class Image;
 
@@ -51,6 +52,14 @@ public:
   const Image &GetPreviousPicture() const;
   std::pair<int32_t, int32_t> GetPictureSize() const;
   const History &GetHistory() const;
+
+  // One engine turn on the picture; notes the area it wrote.
+  void Turn();
+  // The area changed since the last call (the whole picture after loading, ClearPicture, Undo
+  // and Redo); starts a new area.
+  PICTURE_RECT TakeDisplayRect();
+  // Every byte of the picture 0 (transparent black); the whole picture noted as changed.
+  void ClearPicture();
 
   // Records the difference since the last recorded state as one history entry (nothing when
   // no byte differs or recording is off) and makes the picture the new recorded state. On an

@@ -1172,4 +1172,6 @@ const unsigned char *Core::GetBrush(int32_t fx, int32_t fy) const {
   return Member->Brushes.GetItems() + (4 * fy + fx) * BrushSide * BrushSide;
 }
 
+PICTURE_RECT Core::GetWrittenRect() const { return {0, 0, GetPictureWidth(), GetPictureHeight()}; }
+
 } // namespace app

@@ -25,6 +25,12 @@ struct PICTURE_POINT {
   double y; // downward
 };
 
+// A rectangle of picture pixels; Right and Bottom exclusive; empty when Left >= Right or
+// Top >= Bottom.
+struct PICTURE_RECT {
+  int32_t Left, Top, Right, Bottom;
+};
+
 // One particle to emit.
 struct EMIT_REQUEST {
   VELOCITY StartVelocity;      // cells a turn (engine units)
@@ -62,6 +68,8 @@ public:
   void Draw(Image &picture);
   void ComputeForces();
   void Move();
+  // The pixels the last Draw or Turn may have changed.
+  PICTURE_RECT GetWrittenRect() const;
 
   // Inserts one particle into its cell, or drops it silently when the position lies outside
   // the grid's interior or the cell is full. An index that names no settings item in use
