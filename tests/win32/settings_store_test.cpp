@@ -17,7 +17,17 @@
 
 namespace {
 
-const char TestKey[] = "Software\\ORVEK\\Brushmote Test";
+// The running test's name as one path element, so that tests running at the same time keep
+// their own settings keys and files.
+std::string TestName() {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char &c : name)
+    if (c == '/' || c == '\\')
+      c = '_';
+  return name;
+}
+
+std::string TestKeyName() { return "Software\\ORVEK\\Brushmote Test\\" + TestName(); }
 
 std::string ReadWholeFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,7 +42,7 @@ void WriteWholeFile(const std::string &path, const std::string &bytes) {
 std::string TempIniPath() {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "brushmote_store_test.ini";
+  return std::string(folder) + "brushmote_store_test_" + TestName() + ".ini";
 }
 
 using testing_support::ExchangeGroup;
@@ -44,14 +54,14 @@ protected:
   void SetUp() override { Clean(); }
   void TearDown() override { Clean(); }
   void Clean() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, TestKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, TestKeyName().c_str());
     DeleteFileA(TempIniPath().c_str());
   }
   bool UsesRegistry() const { return Registry; }
   bool Registry = true;
 
   std::unique_ptr<app::RegistryMedium> Medium() {
-    return UsesRegistry() ? app::MakeSystemRegistryMedium(TestKey)
+    return UsesRegistry() ? app::MakeSystemRegistryMedium(TestKeyName().c_str())
                           : app::MakeIniFileMedium(TempIniPath().c_str());
   }
   SETTINGS Load() {
@@ -69,7 +79,7 @@ protected:
   }
   // Writes a raw value into a section as the other programs or a user could have left it.
   void PutRaw(const char *section, const char *name, DWORD type, const void *bytes, DWORD size) {
-    std::string key = std::string(TestKey) + (section ? std::string("\\") + section : "");
+    std::string key = TestKeyName() + (section ? std::string("\\") + section : "");
     HKEY handle = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                               &handle, nullptr),
@@ -141,7 +151,7 @@ TEST_P(SettingsMedia, SectionsLandWhereTheyBelong) {
   Save(saved);
   if (UsesRegistry()) {
     HKEY key = nullptr;
-    std::string nested = std::string(TestKey) + "\\Panel\\Spray";
+    std::string nested = TestKeyName() + "\\Panel\\Spray";
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, nested.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD type = 0, size = 0;
     EXPECT_EQ(RegQueryValueExA(key, "WindowLeft", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
@@ -149,7 +159,8 @@ TEST_P(SettingsMedia, SectionsLandWhereTheyBelong) {
     EXPECT_EQ(RegQueryValueExA(key, "VelocityX", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_SZ));
     RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, TestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, TestKeyName().c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     int32_t version = 0;
     size = 4;
     EXPECT_EQ(RegQueryValueExA(key, "RegistryVersion", nullptr, &type,
