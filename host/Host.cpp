@@ -6,7 +6,7 @@
 // hands it INPUT (PNG or BMP, with alpha; the embedded default picture when INPUT is left out)
 // as 24-bit rows plus an alpha plane, and writes what the plug-in hands back to OUTPUT as PNG.
 #include "foundation/Image.h"
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 #include "tools/picture/PictureFile.h"
 
 #include <windows.h>

@@ -45,6 +45,10 @@
 // Child windows of the main frame.
 #define IDC_TOOLBAR 1000
 #define IDC_STATUSBAR 1001
+#define IDC_VIEW 1003
+
+// The Apply button of the dialogs that have one.
+#define IDC_APPLY 1000
 
 // Dialog templates.
 #define IDD_OPTIONS 800
@@ -64,7 +68,6 @@
 #define IDD_SPLIT 815
 
 // Controls of the options and information dialogs (templates 800 and 801).
-#define IDC_APPLY 1000
 #define IDC_TURN_INTERVAL 1100
 #define IDC_DISPLAYING_INTERVAL 1101
 #define IDC_HISTORY_MAX 1102
@@ -92,7 +95,26 @@
 #define IDB_PANEL_COLOR 931
 #define IDB_PANEL_GENERAL 932
 #define IDB_PANEL_CATALOG 933
-// The panels' and detail dialogs' bitmaps (900, 940 to 978) are named where those are built.
+#define IDB_DETAILS 900
+#define IDB_GRAVITY_PARALLEL 940
+#define IDB_GRAVITY_RADIAL 941
+#define IDB_COLORING_SINGLE 945
+#define IDB_COLORING_GRADATION 946
+#define IDB_COLORING_CYCLE 947
+#define IDB_COLORING_RANDOM 948
+#define IDB_CATALOG_ADD 950
+#define IDB_CATALOG_REMOVE 951
+#define IDB_CATALOG_REPLACE 952
+#define IDB_CATALOG_OPEN 953
+#define IDB_VELOCITY_RIGHT_SPIN 955
+#define IDB_VELOCITY_LEFT_SPIN 956
+#define IDB_VELOCITY_WIPER 957
+#define IDB_VELOCITY_RANDOM 958
+#define IDB_SPIN 960
+#define IDB_SPLIT 975
+#define IDB_SPLIT_ONE_BRANCH 976
+#define IDB_SPLIT_FORK 977
+#define IDB_SPLIT_BOTH_SIDES 978
 
 // String-table entries.
 #define IDS_PRODUCT_NAME 60000

@@ -105,13 +105,10 @@ LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 // The object bound to a window (its user data), or null.
 Window *GetWindowObject(HWND window);
 
-// Private messages.
+// The framework's private messages (the program's own windows add theirs in the gaps).
 enum : UINT {
-  WM_APP_TOOLCHANGED = WM_APP + 1,   // the current tool changed; wParam = tool index
   WM_APP_UPDATETOOLBAR = WM_APP + 2, // refresh the tool-bar buttons' state
   WM_APP_UPDATECOMMAND = WM_APP + 3, // set one command's state: wParam id, lParam app::Command*
-  WM_APP_OPTIONSCHANGED = WM_APP + 4,
-  WM_APP_SPRAYREPLACED = WM_APP + 5,
   WM_APP_DRAWITEM = WM_APP + 6,      // owner-draw record reflected to the control (wParam)
   WM_APP_CONTROLNOTIFY = WM_APP + 7, // from a control to its dialog: wParam id | code << 16
   WM_APP_FRAMECLOSE = WM_APP + 9,    // the frame is closing, before any window is destroyed

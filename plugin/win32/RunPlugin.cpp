@@ -2,7 +2,7 @@
 
 #include "foundation/Image.h"
 #include "framework/win32/ErrorReport.h"
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 
 #include <exception>
 

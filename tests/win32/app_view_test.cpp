@@ -12,11 +12,12 @@
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 #include "framework/win32/Command.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Options.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 #include "ui/ViewLayout.h"
 #include "ui/win32/AppView.h"
+#include "ui/win32/Messages.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <cstring>

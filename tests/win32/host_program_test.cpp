@@ -19,10 +19,13 @@ std::string TestFolder() {
   return path.substr(0, path.find_last_of('\\') + 1);
 }
 
+// A file in the temporary folder named after the running test, which no other test touches.
 std::string Scratch(const char *name) {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "brushmote-host-test-" + name;
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(folder) + "brushmote-" + test->test_suite_name() + "." + test->name() + "-" +
+         name;
 }
 
 // Runs the host with the given arguments and returns its exit code.

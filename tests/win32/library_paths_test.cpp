@@ -1,8 +1,8 @@
 // The folder rules as the running plug-in applies them to its own module and the host's
 // settings path.
-#include "framework/String.h"
-#include "plugin/HostPicture.h"
-#include "plugin/win32/Library.h"
+#include "services/HostPicture.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 
 #include <gtest/gtest.h>
 

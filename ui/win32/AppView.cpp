@@ -4,12 +4,13 @@
 #include "document/Tools.h"
 #include "engine/Core.h"
 #include "foundation/Image.h"
-#include "framework/String.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/Frame.h"
-#include "plugin/Options.h"
 #include "resources/ids.h"
+#include "services/Options.h"
+#include "services/String.h"
+#include "ui/win32/Messages.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <algorithm>
