@@ -22,3 +22,14 @@ gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIM
 add_test(NAME PluginExports
          COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:brushmote> -P
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/CheckExports.cmake)
+
+# Whole runs of the plug-in inside a test program of their own, in a folder of its own (its
+# preset folder and settings are its own); they share the settings key of the registry with the
+# settings-store tests.
+file(GLOB RUN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/run/*.cpp)
+add_executable(brushmote-run-tests ${RUN_TEST_SOURCES} ${BRUSHMOTE_RESOURCES})
+target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 GTest::gtest_main)
+set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                     ${CMAKE_BINARY_DIR}/bin/run)
+gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-settings-key)
