@@ -7,7 +7,7 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 # The resources, also linked into test programs that use string-table entries or templates.
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/resources/strings.inc)
+             ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${CMAKE_SOURCE_DIR}/resources")
 
 brushmote_glob(DLL_SOURCES plugin/dll)

@@ -73,6 +73,94 @@ int32_t DelayBuffer::Read(unsigned char *dst, int32_t len) {
 
 // ---------------------------------------------------------------------------------------------
 
+struct DelayRowsMember {
+  const unsigned char *Bytes = nullptr;
+  int32_t Length = 0;
+  int32_t Stride = 0;
+  int32_t Rows = 0;
+  int32_t Row = 0;    // the row being read
+  int32_t Offset = 0; // read position within it
+};
+
+DelayRows::DelayRows(const unsigned char *bytes, int32_t length, int32_t stride, int32_t rows)
+    : Member(std::make_unique<DelayRowsMember>()) {
+  Member->Bytes = bytes;
+  Member->Length = length > 0 ? length : 0;
+  Member->Stride = stride;
+  Member->Rows = length > 0 && rows > 0 ? rows : 0;
+}
+
+DelayRows::~DelayRows() = default;
+
+bool DelayRows::IsEnd() { return Member->Row >= Member->Rows; }
+
+int32_t DelayRows::GetAvailable() { return IsEnd() ? 0 : Member->Length - Member->Offset; }
+
+const unsigned char *DelayRows::GetCurrent() {
+  const DelayRowsMember &m = *Member;
+  return m.Bytes + static_cast<ptrdiff_t>(m.Row) * m.Stride + m.Offset;
+}
+
+void DelayRows::Advance(int32_t n) {
+  DelayRowsMember &m = *Member;
+  m.Offset += n;
+  if (m.Offset >= m.Length) {
+    m.Offset = 0;
+    m.Row += 1;
+  }
+}
+
+int32_t DelayRows::Read(unsigned char *dst, int32_t len) {
+  int32_t produced = 0;
+  while (produced < len && !IsEnd()) {
+    const int32_t n = std::min(len - produced, GetAvailable());
+    std::memmove(dst + produced, GetCurrent(), static_cast<size_t>(n));
+    Advance(n);
+    produced += n;
+  }
+  return produced;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct DelaySequenceMember {
+  Delay *First = nullptr;
+  Delay *Second = nullptr;
+
+  Delay &Current() const { return First->IsEnd() ? *Second : *First; }
+};
+
+DelaySequence::DelaySequence(Delay &first, Delay &second)
+    : Member(std::make_unique<DelaySequenceMember>()) {
+  Member->First = &first;
+  Member->Second = &second;
+}
+
+DelaySequence::~DelaySequence() = default;
+
+bool DelaySequence::IsEnd() { return Member->First->IsEnd() && Member->Second->IsEnd(); }
+
+int32_t DelaySequence::GetAvailable() { return Member->Current().GetAvailable(); }
+
+const unsigned char *DelaySequence::GetCurrent() { return Member->Current().GetCurrent(); }
+
+void DelaySequence::Advance(int32_t n) { Member->Current().Advance(n); }
+
+int32_t DelaySequence::Read(unsigned char *dst, int32_t len) {
+  int32_t produced = 0;
+  while (produced < len && !IsEnd()) {
+    Delay &source = Member->Current();
+    const int32_t n = source.Read(dst + produced, len - produced);
+    produced += n;
+    // A source that gives nothing stops the read, unless it was the first and has just ended.
+    if (n == 0 && (&source == Member->Second || !Member->First->IsEnd()))
+      break;
+  }
+  return produced;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 struct DelayDiffMember {
   Delay *First = nullptr;
   Delay *Second = nullptr;

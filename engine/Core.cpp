@@ -373,6 +373,8 @@ struct CoreMember {
   enum { PassNoColour, PassOneColour, PassMixedColours };
   int32_t PassColours = PassNoColour;
   uint32_t PassColour = 0;
+  // The pixels the current or last draw pass flushed: the union of the flushed rows' spans.
+  PICTURE_RECT Written = {0, 0, 0, 0};
 
   CoreMember() {
     for (ROWSPAN &s : DrawSpans)
@@ -510,6 +512,7 @@ void Core::SetPictureSize(int32_t width, int32_t height) {
   m.MeanColours.Swap(meanColours);
   for (ROWSPAN &span : m.DrawSpans)
     span = EmptySpan;
+  m.Written = {0, 0, 0, 0};
   m.Columns = columns;
   m.Rows = rows;
   m.OffsetX = offsetX;
@@ -532,11 +535,13 @@ void Core::SetMode(int32_t mode) {
 
 int32_t Core::GetMode() const { return Member->Mode; }
 
-void Core::Turn(Image &picture) {
+void Core::Turn(Image &picture, const GENERALSTYLE &general) {
   Draw(picture);
-  ComputeForces();
-  Move();
+  ComputeForces(general);
+  Move(general);
 }
+
+PICTURE_RECT Core::GetWrittenRect() const { return Member->Written; }
 
 // ---- Drawing ----
 
@@ -811,6 +816,10 @@ void CoreMember::FlushRows(int32_t from, int32_t to, unsigned char *bits, int32_
     uint16_t *coverages = CoverageItems + static_cast<ptrdiff_t>(ringRow) * RingStride;
     const uint32_t *colours = ColourItems + static_cast<ptrdiff_t>(ringRow) * RingStride;
     unsigned char *pixels = bits + static_cast<ptrdiff_t>(y) * stride;
+    // The flush rewrites whole groups of eight from the span's first entry on.
+    const int32_t groups = (span.Last - span.First + 8) & ~7;
+    const int32_t end = span.First + groups < width ? span.First + groups : width;
+    Written = UniteRects(Written, {span.First, y, end, y + 1});
 #if defined(__SSE2__)
     if (oneColour) {
       if (erase)
@@ -843,6 +852,7 @@ void Core::Draw(Image &picture) {
   if (picture.GetWidth() != m.PictureWidth || picture.GetHeight() != m.PictureHeight ||
       (picture.GetBytesPerPixel() != 4 && m.PictureWidth > 0 && m.PictureHeight > 0))
     throw Exception(ErrorImageSize);
+  m.Written = {0, 0, 0, 0};
   const int32_t height = m.PictureHeight;
   if (m.PictureWidth <= 0 || height <= 0)
     return; // nothing to paint on, nothing to pick up
@@ -893,11 +903,10 @@ void Core::Draw(Image &picture) {
 
 // ---- Forces ----
 
-void Core::ComputeForces() {
+void Core::ComputeForces(const GENERALSTYLE &general) {
   CoreMember &m = *Member;
   if (m.Rows == 0)
     return;
-  const GENERALSTYLE &general = GetGeneralStyle();
   const PARTICLE_INFO_ITEM *items = m.ParticleInfos.GetItems();
   const ROWSPAN *spans = m.CellSpans.GetItems();
   CELL *cells = m.Cells.GetWritableItems();
@@ -1002,11 +1011,11 @@ int32_t CoreMember::Place(const PARTICLE &p, int32_t column, int32_t row, double
   return 1;
 }
 
-void Core::Move() {
+void Core::Move(const GENERALSTYLE &general) {
   CoreMember &m = *Member;
   if (m.Rows == 0)
     return;
-  const double lively = GetGeneralStyle().Lively;
+  const double lively = general.Lively;
   m.NextCellItems = m.NextCells.GetWritableItems();
   m.NextSpanItems = m.NextCellSpans.GetWritableItems();
   const PARTICLE_INFO_ITEM *items = m.ParticleInfos.GetItems();

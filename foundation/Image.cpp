@@ -12,6 +12,7 @@ struct ImageMember {
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t BytesPerPixel = 0;
+  uint32_t WriteCount = 0;
 };
 
 namespace {
@@ -53,6 +54,7 @@ void Image::Create(int32_t width, int32_t height, int32_t bytesPerPixel) {
     throw Exception(ErrorImageSize);
   const Sizes s = ComputeSizes(width, height, bytesPerPixel);
   Member->Bits.Reserve(s.ByteSize);
+  Member->WriteCount += 1;
   Member->Width = width;
   Member->Height = height;
   Member->BytesPerPixel = bytesPerPixel;
@@ -69,7 +71,10 @@ void Image::Reset(int32_t width, int32_t height, int32_t bytesPerPixel) {
   Create(width, height, bytesPerPixel);
 }
 
-void Image::Release() { Member->Bits.Release(); }
+void Image::Release() {
+  Member->WriteCount += 1;
+  Member->Bits.Release();
+}
 
 void Image::CopyFrom(const Image &other) {
   if (&other == this)
@@ -107,7 +112,12 @@ int32_t Image::GetByteSize() const {
 }
 
 const unsigned char *Image::GetBits() const { return Member->Bits.GetData(); }
-unsigned char *Image::GetWritableBits() { return Member->Bits.GetWritableData(); }
+unsigned char *Image::GetWritableBits() {
+  Member->WriteCount += 1;
+  return Member->Bits.GetWritableData();
+}
+
+uint32_t Image::GetWriteCount() const { return Member->WriteCount; }
 
 const unsigned char *Image::GetRow(int32_t y) const {
   return GetBits() + static_cast<ptrdiff_t>(y) * GetStride();

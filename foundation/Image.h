@@ -63,6 +63,9 @@ public:
   unsigned char *GetWritableRow(int32_t y);
   const unsigned char *GetPixel(int32_t x, int32_t y) const;
   const IMAGE_HEADER &GetHeader() const;
+  // Counts every hand-out of writable bits (and every change of size): an owner that notes it
+  // after its own writes learns from a different count that someone else may have written.
+  uint32_t GetWriteCount() const;
 
 private:
   std::unique_ptr<ImageMember> Member;

@@ -1,6 +1,5 @@
 #include "plugin/win32/UserInterface.h"
 
-#include "document/AppDoc.h"
 #include "document/Tools.h"
 #include "framework/Registry.h"
 #include "framework/win32/Panel.h"
@@ -27,10 +26,10 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   auto *frame = new AppFrame;
   SetMainFrame(frame);
   frame->ExchangeFrameSettings(store);
+  // The view comes with its painting document.
   auto *view = new AppView;
   frame->SetView(view);
   view->SetFrame(frame);
-  view->SetDocument(new AppDoc);
   SetToolChangedHook(&BroadcastToolChanged);
   frame->CreateWindows(hostWindow);
   for (int32_t index = 0; index < PanelCount; ++index) {

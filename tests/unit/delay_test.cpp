@@ -184,4 +184,38 @@ TEST(Delay, OutOfMemoryWhileGrowingTheBlock) {
   app::GetBufferHeapStatistics().FailCountdown = -1;
 }
 
+// An area of 3 rows of 7 bytes inside rows of 12: read in any step size, it gives exactly those
+// bytes in order, and a header followed by it survives compression as one stream.
+TEST(DelayRows, ReadsTheAreaRowByRowAloneOrAfterAHeader) {
+  Bytes memory(5 * 12);
+  for (size_t i = 0; i < memory.size(); ++i)
+    memory[i] = static_cast<unsigned char>(i);
+  Bytes area;
+  for (int row = 1; row < 4; ++row)
+    for (int x = 2; x < 9; ++x)
+      area.push_back(memory[row * 12 + x]);
+  for (int32_t step : {1, 5, 7, 8, 100}) {
+    app::DelayRows rows(memory.data() + 12 + 2, 7, 12, 3);
+    Bytes read(area.size() + 5);
+    int32_t total = 0;
+    while (!rows.IsEnd())
+      total += rows.Read(read.data() + total, step);
+    read.resize(static_cast<size_t>(total));
+    EXPECT_EQ(read, area) << step;
+  }
+  const Bytes header = {9, 8, 7};
+  app::DelayBuffer headerSource(header.data(), 3);
+  app::DelayRows rows(memory.data() + 12 + 2, 7, 12, 3);
+  app::DelaySequence sequence(headerSource, rows);
+  Bytes expected = header;
+  expected.insert(expected.end(), area.begin(), area.end());
+  EXPECT_EQ(Decompress(Compress(sequence)), expected);
+  // No rows, or rows of no bytes: at the end from the start.
+  for (auto [length, count] : {std::make_pair(0, 3), std::make_pair(7, 0)}) {
+    app::DelayRows empty(memory.data(), length, 12, count);
+    EXPECT_TRUE(empty.IsEnd());
+    EXPECT_EQ(Decompress(Compress(empty)), Bytes{});
+  }
+}
+
 } // namespace
