@@ -33,3 +33,14 @@ set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${CMAKE_BINARY_DIR}/bin/run)
 gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-settings-key)
+
+# A stand-in plug-in for the host program's tests: a small main window that logs the input it
+# gets, or a run that hands back no picture or part of one.
+add_library(brushmote-stand-in SHARED ${CMAKE_CURRENT_SOURCE_DIR}/win32/plugin/StandInPlugin.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/win32/plugin/StandInPlugin.def)
+set_target_properties(brushmote-stand-in PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY
+                                                    ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(brushmote-stand-in PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(brushmote-win32-tests brushmote-stand-in)
+target_compile_definitions(brushmote-win32-tests
+                           PRIVATE BRUSHMOTE_STAND_IN_PATH="$<TARGET_FILE_NAME:brushmote-stand-in>")
