@@ -7,7 +7,13 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 # The resources, also linked into test programs that use string-table entries or templates.
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc)
+             ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc
+             ${CMAKE_SOURCE_DIR}/resources/frame.rc)
+# The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
+file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
+     ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)
+set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
+             ${CMAKE_SOURCE_DIR}/resources/bitmaps.rc ${BRUSHMOTE_ARTWORK})
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${CMAKE_SOURCE_DIR}/resources")
 
 brushmote_glob(DLL_SOURCES plugin/dll)
@@ -19,3 +25,13 @@ target_link_libraries(brushmote PRIVATE brushmote_win32)
 brushmote_glob(HOST_SOURCES host)
 add_executable(brushmote-host ${HOST_SOURCES})
 target_link_libraries(brushmote-host PRIVATE brushmote_picture_io)
+
+# The help page: help\index.html beside the plug-in library, where the Help command opens it.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/help/index.html
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/help/index.html
+                           ${CMAKE_BINARY_DIR}/bin/help/index.html
+                   DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/index.html)
+add_custom_target(brushmote-help DEPENDS ${CMAKE_BINARY_DIR}/bin/help/index.html)
+add_dependencies(brushmote brushmote-help)
+install(TARGETS brushmote RUNTIME DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/help/index.html DESTINATION help)
