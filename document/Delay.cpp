@@ -11,6 +11,11 @@ namespace app {
 
 namespace {
 
+// zlib's fastest level. A stroke's difference is mostly noise that no level shrinks much (the
+// default level stored a dense 200 x 200 stroke in the same bytes), while the default level
+// took five times as long; runs of zeros compress alike at every level.
+const int CompressionLevel = Z_BEST_SPEED;
+
 // zlib's answer to a start or work call: lack of memory is code 3; any other failure means
 // the stream cannot go on (a damaged or cut-off block), which must not pass as a short block.
 void CheckStream(int result) {
@@ -263,7 +268,7 @@ struct DelayCompressMember {
     Stream.zalloc = Z_NULL;
     Stream.zfree = Z_NULL;
     Stream.opaque = Z_NULL;
-    CheckStream(compressing ? deflateInit(&Stream, Z_DEFAULT_COMPRESSION) : inflateInit(&Stream));
+    CheckStream(compressing ? deflateInit(&Stream, CompressionLevel) : inflateInit(&Stream));
     Started = true;
   }
 

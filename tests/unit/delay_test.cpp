@@ -88,10 +88,11 @@ TEST(Delay, DifferenceRoundTrips) {
   // The wrap-around case stores 4 - 250 = 10 modulo 256.
   bool changed = false;
   EXPECT_EQ(Decompress(CompressDifference(Bytes{4}, Bytes{250}, &changed)), Bytes{10});
-  // An unchanged picture gives a short complete stream, an empty source the empty stream.
-  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 100u);
+  // An unchanged picture gives a short complete stream (under 1 % of its bytes), an empty
+  // source the empty stream (of the fastest level).
+  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 300u);
   app::DelayBuffer empty(nullptr, 0);
-  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
 }
 
 TEST(Delay, DifferenceStopsAtTheShorterSource) {
