@@ -28,7 +28,9 @@ add_test(NAME PluginExports
 # settings-store tests.
 file(GLOB RUN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/run/*.cpp)
 add_executable(brushmote-run-tests ${RUN_TEST_SOURCES} ${BRUSHMOTE_RESOURCES})
-target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 GTest::gtest_main)
+target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 brushmote_picture_io
+                                                  GTest::gtest_main)
+add_dependencies(brushmote-run-tests brushmote brushmote-host)
 set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${CMAKE_BINARY_DIR}/bin/run)
 gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
