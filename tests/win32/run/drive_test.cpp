@@ -74,8 +74,9 @@ protected:
   app::Image Original, Result;
 };
 
-// The default picture is 640 x 480; at 100 % in the default window the view shows its middle.
-const char Stroke[] = "drag 200 150 320 200 400\n";
+// At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
+// is over the picture.
+const char Stroke[] = "command IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
 
 TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nclose\n"));
@@ -91,14 +92,16 @@ TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
 
 TEST_F(DriveTest, NothingMovesWhilePausedAndTheParticlesGoOnAfterwards) {
   const std::string a = Folder + "\\a.png", b = Folder + "\\b.png", c = Folder + "\\c.png";
-  ASSERT_EQ(0u, Drive("down 200 150\nmove 260 180\nsleep 200\nkey ctrl+e\nsleep 300\n"
+  ASSERT_EQ(0u, Drive("command IDM_ZOOM_400\ndown 200 150\nmove 260 180\nsleep 200\ncommand "
+                      "IDM_PAUSE\nsleep 300\n"
                       "screenshot " +
-                      a + "\nsleep 500\nscreenshot " + b + "\nkey ctrl+e\nsleep 500\nscreenshot " +
-                      c + "\nup 260 180\nwait-quiet\nclose\n"));
+                      a + "\nsleep 500\nscreenshot " + b +
+                      "\ncommand IDM_PAUSE\nsleep 500\nscreenshot " + c +
+                      "\nup 260 180\nwait-quiet\nclose\n"));
   const std::string first = ReadText(a), second = ReadText(b), third = ReadText(c);
   ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first, second);
-  EXPECT_NE(second, third);
+  EXPECT_TRUE(first == second) << "the window changed while paused";
+  EXPECT_TRUE(second != third) << "nothing moved after the pause";
 }
 
 // Settings written at the end of one run are read by the next one: the next run, closed at

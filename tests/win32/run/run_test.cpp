@@ -177,6 +177,21 @@ TEST_F(RunTest, BarsAndPanelsToggleWithTheirCheckMarks) {
   EXPECT_FALSE(colorPanelChecked);
 }
 
+TEST_F(RunTest, MenuPromptsShowInTheStatusBarUntilTheMenuCloses) {
+  std::string prompt, afterClose;
+  auto status = [] { return WindowText(GetDlgItem(MainWindow(), IDC_STATUSBAR)); };
+  ASSERT_EQ(0, Run({Check([&] {
+                      SendMessageA(MainWindow(), WM_MENUSELECT, MAKEWPARAM(IDM_UNDO, MF_STRING),
+                                   reinterpret_cast<LPARAM>(GetMenu(MainWindow())));
+                      prompt = status();
+                      SendMessageA(MainWindow(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+                      afterClose = status();
+                    }),
+                    Close()}));
+  EXPECT_EQ("Undo the last action", prompt);
+  EXPECT_EQ("", afterClose);
+}
+
 TEST_F(RunTest, TheInformationBoxIsModalOverTheMainWindow) {
   bool mainEnabledWhileOpen = true, closed = false;
   ASSERT_EQ(0, Run({[] {
