@@ -7,8 +7,8 @@
 #include "engine/GeneralStyle.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Options.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 
 #include <cstddef>
 #include <cstring>

@@ -15,8 +15,8 @@
 // so that nothing is ever left out of an entry or the display.
 #pragma once
 
+#include "document/Document.h"
 #include "engine/Core.h"
-#include "framework/Document.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "document/Delay.h"
 #include "foundation/Exception.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
 
 #include <cstring>
 #include <deque>

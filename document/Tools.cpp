@@ -1,8 +1,9 @@
 #include "document/Tools.h"
 
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
-#include "framework/String.h"
+#include "resources/ids.h"
+#include "services/Registry.h"
+#include "services/String.h"
 
 #include <cstring>
 #include <exception>
@@ -13,9 +14,9 @@ namespace app {
 namespace {
 
 const TOOL_INFO ToolTable[ToolCount] = {
-    {"Paint", CommandToolPaint, true, true, true},
-    {"Erase", CommandToolErase, false, true, true},
-    {"Blur", CommandToolBlur, false, true, true},
+    {"Paint", IDM_TOOL_PAINT, true, true, true},
+    {"Erase", IDM_TOOL_ERASE, false, true, true},
+    {"Blur", IDM_TOOL_BLUR, false, true, true},
 };
 
 // Index of the current tool; Paint until the settings are read.

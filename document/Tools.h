@@ -7,6 +7,7 @@
 // and hands them to the current tool through DispatchToolEvent.
 #pragma once
 
+#include "document/ToolStyles.h"
 #include "engine/Core.h"
 #include "engine/SprayStyle.h"
 
@@ -25,16 +26,6 @@ enum : int32_t {
   ToolIndexBlur = 2,
   ToolIndexCurrent = -1, // the current tool, where the per-tool records take a tool index
 };
-
-// The command ids of the tool buttons.
-enum : int32_t {
-  CommandToolPaint = 33100,
-  CommandToolErase = 33101,
-  CommandToolBlur = 33102,
-};
-
-// The application message broadcast when the current tool changed; wParam = the tool index.
-enum : uint32_t { MessageToolChanged = 0x8001 };
 
 // Tool event codes.
 enum : int32_t {
@@ -139,7 +130,8 @@ const TOOL_INFO &GetToolInfo(int32_t tool);
 // The index of the tool whose name is exactly the text (byte-wise, case-sensitive); -1 if none.
 int32_t FindToolByName(const char *name);
 
-// GetCurrentTool (declared with the spray style) answers the current tool's index, 0..2.
+// The index of the current tool, 0..2; the per-tool styles resolve the tool index -1 through it.
+int32_t GetCurrentTool();
 
 // Loads or saves the text value "Tool" (the current tool's name) in the store's root section.
 // A loaded name that matches no tool selects Paint.
@@ -167,9 +159,9 @@ void DispatchToolEvent(TOOL_EVENT &event);
 bool IsToolCapturing();
 bool IsToolBusy();
 
-// Called by SelectTool after every switch with the new tool index. The window layer installs
-// a hook that sends MessageToolChanged to the main frame, its view and each existing panel;
-// the core has no windows of its own. Null (the default) notifies no one.
+// Called by SelectTool after every switch with the new tool index. The program's windows
+// install a hook that broadcasts their tool-changed message to the main frame, its view and
+// each existing panel; the tools have no windows of their own. Null (the default) notifies no one.
 using ToolChangedHook = void (*)(int32_t tool);
 void SetToolChangedHook(ToolChangedHook hook);
 

@@ -40,17 +40,6 @@ COLORSTYLE DefaultColorStyle();
 // Repairs a record: a Coloring outside 0..3 becomes single, a CycleLength below 1 becomes 1.
 void ValidateColorStyle(COLORSTYLE &style);
 
-// The stored colour style of a tool (0..2; -1 the current tool). Unknown indices throw
-// std::out_of_range.
-const COLORSTYLE &GetColorStyle(int32_t tool = -1);
-COLORSTYLE CopyColorStyle(int32_t tool = -1);
-// Stores the record for the tool, then repairs the stored copy (ValidateColorStyle).
-void SetColorStyle(const COLORSTYLE &style, int32_t tool = -1);
-
-// Loads or saves the three colour styles in the sections "<tool name>\Color". Loaded values
-// are stored as read; only SetColorStyle repairs them.
-void ExchangeColorSettings(Registry &store);
-
 // The colour a particle paints with in this turn.
 //   color: the colour block of the particle's settings item; life: that item's Life;
 //   age: the particle's age in turns (0 when emitted); mode: the engine mode (0 Paint,

@@ -1,6 +1,6 @@
 #include "engine/GeneralStyle.h"
 
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 #include <cmath>
 #include <cstring>

@@ -17,10 +17,6 @@ class Registry;
 // Number of tools, each with its own spray and colour style: 0 Paint, 1 Erase, 2 Blur.
 enum { ToolCount = 3 };
 
-// The index of the current tool, 0..2. Defined by the tools module, which owns the current
-// tool; the per-tool accessors below resolve the tool index -1 through it.
-int32_t GetCurrentTool();
-
 // Velocity modes (direction sweep of emission).
 enum {
   VelocityLeftSpin = 0,
@@ -101,17 +97,6 @@ SPRAYSTYLE DefaultSprayStyle();
 void Validate(SPRAYSTYLE &style);
 // Converts a working copy into engine units (the stored records are never converted).
 void ToEngineUnits(SPRAYSTYLE &style);
-
-// The stored spray style of a tool (0..2; -1 the current tool). Unknown indices throw
-// std::out_of_range.
-const SPRAYSTYLE &GetSprayStyle(int32_t tool = -1);
-SPRAYSTYLE CopySprayStyle(int32_t tool = -1);
-// Stores the whole record for the tool, then validates the stored copy.
-void SetSprayStyle(const SPRAYSTYLE &style, int32_t tool = -1);
-
-// Loads or saves the three spray styles in the sections "<tool name>\Spray"; loaded records
-// are validated.
-void ExchangeSpraySettings(Registry &store);
 
 // The settings in exchange order, as indices into SprayRangeTable.
 enum SprayValue {

@@ -45,6 +45,10 @@
 // Child windows of the main frame.
 #define IDC_TOOLBAR 1000
 #define IDC_STATUSBAR 1001
+#define IDC_VIEW 1003
+
+// The Apply button of the dialogs that have one.
+#define IDC_APPLY 1000
 
 // Dialog templates.
 #define IDD_OPTIONS 800

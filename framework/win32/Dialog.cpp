@@ -7,7 +7,7 @@
 #include "framework/win32/Modal.h"
 #include "framework/win32/ToolTip.h"
 #include "framework/win32/UpdateControl.h"
-#include "plugin/win32/Library.h"
+#include "services/win32/Library.h"
 
 #include <exception>
 

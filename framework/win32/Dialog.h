@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/win32/Window.h"
+#include "resources/ids.h"
 
 namespace app {
 
@@ -22,7 +23,7 @@ struct DialogMember;
 
 class Dialog : public Window {
 public:
-  enum : int32_t { ApplyId = 1000 };
+  enum : int32_t { ApplyId = IDC_APPLY };
 
   explicit Dialog(int32_t templateId);
   // Destroys the tip window, then the dialog window if it still exists.
@@ -36,7 +37,7 @@ public:
   void Destroy() override;
   // The close box: a modal dialog ends with 2, a modeless one is destroyed.
   virtual void Close();
-  // OK (1): OnOK; Cancel (2): a modal dialog ends with 2; Apply (1000): OnApply.
+  // OK (1): OnOK; Cancel (2): a modal dialog ends with 2; Apply (IDC_APPLY): OnApply.
   void OnCommand(int32_t id, int32_t code, HWND control) override;
   virtual void OnInitDialog();
   virtual void OnUpdateCommand(int32_t id, Command &command);

@@ -1,8 +1,9 @@
 #include "framework/win32/ErrorReport.h"
 
-#include "framework/ErrorMessage.h"
-#include "framework/String.h"
 #include "framework/win32/Modal.h"
+#include "resources/ids.h"
+#include "services/ErrorMessage.h"
+#include "services/String.h"
 
 #include <cstdarg>
 
@@ -10,7 +11,7 @@ namespace app {
 
 namespace {
 
-const uint32_t CaptionString = 60000; // "Brushmote"
+const uint32_t CaptionString = IDS_PRODUCT_NAME; // "Brushmote"
 
 void ShowMessageBox(HWND owner, const char *text, const char *caption, UINT style) {
   MessageBoxA(owner, text, caption, style);

@@ -1,9 +1,9 @@
 #include "framework/win32/Frame.h"
 
-#include "framework/String.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/ToolTip.h"
 #include "framework/win32/View.h"
+#include "services/String.h"
 
 #include <commctrl.h>
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/win32/Window.h"
+#include "resources/ids.h"
 
 namespace app {
 
@@ -16,8 +17,8 @@ struct FrameMember;
 class Frame : public Window {
 public:
   // Child windows of a frame, by control id.
-  enum : int32_t { ToolBarId = 1000, StatusBarId = 1001, ViewId = 1003 };
-  enum : int32_t { ExitCommand = 33020, IdlePrompt = 60002 };
+  enum : int32_t { ToolBarId = IDC_TOOLBAR, StatusBarId = IDC_STATUSBAR, ViewId = IDC_VIEW };
+  enum : int32_t { ExitCommand = IDM_EXIT, IdlePrompt = IDS_IDLE_PROMPT };
 
   Frame();
   // Deletes the view (and with it its window), then destroys the frame window.
@@ -27,7 +28,7 @@ public:
   // Exit closes the frame; every other command goes on to the view.
   void OnCommand(int32_t id, int32_t code, HWND control) override;
   // Creates the frame window (no title, WS_OVERLAPPEDWINDOW) and the view's window as its
-  // child with control id 1003.
+  // child with control id IDC_VIEW.
   virtual void Create(const RECT &rect, HWND owner);
   // The frame window's last message: ends the run loop.
   virtual void OnFinalDestroy();

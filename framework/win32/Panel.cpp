@@ -1,6 +1,6 @@
 #include "framework/win32/Panel.h"
 
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "framework/win32/ToolTip.h"
 
 #include "foundation/Exception.h"
-#include "framework/String.h"
-#include "plugin/win32/Library.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 
 #include <cstring>
 

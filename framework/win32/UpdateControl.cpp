@@ -1,10 +1,10 @@
 #include "framework/win32/UpdateControl.h"
 
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
-#include "framework/String.h"
 #include "framework/win32/Dialog.h"
 #include "framework/win32/ValueControl.h"
+#include "services/Registry.h"
+#include "services/String.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 #include "framework/win32/View.h"
 
-#include "framework/Document.h"
+#include "document/Document.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/Frame.h"
 

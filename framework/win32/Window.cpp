@@ -1,9 +1,10 @@
 #include "framework/win32/Window.h"
 
 #include "foundation/Exception.h"
-#include "framework/String.h"
 #include "framework/win32/ErrorReport.h"
-#include "plugin/win32/Library.h"
+#include "resources/ids.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -35,11 +36,11 @@ void RegisterAppWindowClass() {
   windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = DefWindowProcA;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(128));
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BRUSHMOTE));
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   windowClass.hbrBackground =
       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
-  windowClass.lpszMenuName = MAKEINTRESOURCEA(128);
+  windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
   windowClass.lpszClassName = AppWindowClass;
   if (RegisterClassA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     throw Exception(ErrorCreateWindow);

@@ -1,8 +1,9 @@
 // The library's exported entry points and its entry routine.
-#include "framework/String.h"
-#include "plugin/HostPicture.h"
-#include "plugin/win32/Library.h"
 #include "plugin/win32/RunPlugin.h"
+#include "resources/ids.h"
+#include "services/HostPicture.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 
 #include <windows.h>
 
@@ -10,13 +11,13 @@
 
 extern "C" {
 
-// Reports the menu title under which the host lists the plug-in: string-table entry 60000,
+// Reports the menu title under which the host lists the plug-in: the product name's entry,
 // copied with its terminating zero into the host's buffer.
 int32_t FilterGetTitle(int32_t, char *title, int32_t *outA, int32_t *outB) {
   if (title != nullptr) {
     try {
       app::String text;
-      text.Load(60000);
+      text.Load(IDS_PRODUCT_NAME);
       std::memcpy(title, text.GetText(), size_t(text.GetLength()) + 1);
     } catch (...) {
       title[0] = '\0'; // nothing may escape into the host

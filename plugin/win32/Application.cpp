@@ -1,14 +1,14 @@
 #include "plugin/win32/Application.h"
 
+#include "document/ToolStyles.h"
 #include "document/Tools.h"
-#include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
-#include "framework/Registry.h"
 #include "framework/win32/ErrorReport.h"
-#include "framework/win32/RegistryMedia.h"
-#include "plugin/Options.h"
 #include "plugin/win32/UserInterface.h"
+#include "services/Options.h"
+#include "services/Registry.h"
+#include "services/win32/RegistryMedia.h"
 #include "ui/win32/AppWiring.h"
 
 #include <exception>

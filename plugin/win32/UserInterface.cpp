@@ -1,8 +1,8 @@
 #include "plugin/win32/UserInterface.h"
 
 #include "document/Tools.h"
-#include "framework/Registry.h"
 #include "framework/win32/Panel.h"
+#include "services/Registry.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"

@@ -8,8 +8,8 @@
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Options.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 
 #include "tests/unit/saved_records.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
-#include "framework/ErrorMessage.h"
+#include "resources/ids.h"
+#include "services/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,10 @@ TEST(ErrorMessage, SystemErrorUsesTheSystemText) {
 }
 
 TEST(ErrorMessage, TableMatchesTheCodes) {
-  EXPECT_EQ(app::FindErrorStringId(3), 60100u);
-  EXPECT_EQ(app::FindErrorStringId(13), 60114u);
-  EXPECT_EQ(app::FindErrorStringId(1), 60104u);
-  EXPECT_EQ(app::FindErrorStringId(12), 60104u);
+  EXPECT_EQ(app::FindErrorStringId(3), uint32_t(IDS_ERROR_OUT_OF_MEMORY));
+  EXPECT_EQ(app::FindErrorStringId(13), uint32_t(IDS_ERROR_HELP_FILE));
+  EXPECT_EQ(app::FindErrorStringId(1), uint32_t(IDS_ERROR_ANY));
+  EXPECT_EQ(app::FindErrorStringId(12), uint32_t(IDS_ERROR_ANY));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "foundation/Exception.h"
-#include "framework/File.h"
-#include "framework/Registry.h"
+#include "services/File.h"
+#include "services/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,30 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
+
+long ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return getpid();
+#endif
+}
 
 class FileTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The temporary folder is shared by every build tree and checkout on the machine: the name
+    // carries the test's and the process's, so that test runs in parallel never meet.
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    Path = (std::filesystem::temp_directory_path() / ("brushmote_file_" + test + ".bin")).string();
+    std::string name = "brushmote_file_" + test + "_" + std::to_string(ProcessId()) + ".bin";
+    Path = (std::filesystem::temp_directory_path() / name).string();
     std::remove(Path.c_str());
   }
   void TearDown() override { std::remove(Path.c_str()); }

@@ -2,7 +2,7 @@
 #include "document/History.h"
 #include "document/HistoryAccess.h"
 #include "foundation/Exception.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
 
 #include <gtest/gtest.h>
 

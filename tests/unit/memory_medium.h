@@ -1,8 +1,8 @@
 // A settings medium kept in memory, for tests of the settings groups' exchange routines.
 #pragma once
 
-#include "framework/Registry.h"
-#include "framework/String.h"
+#include "services/Registry.h"
+#include "services/String.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "framework/Registry.h"
+#include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
 #include "tests/unit/settings_group.h"
 

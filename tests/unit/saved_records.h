@@ -1,10 +1,11 @@
 // Puts the program-wide settings records back as they were when a test ends.
 #pragma once
 
+#include "document/ToolStyles.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
 
 namespace testing_support {
 

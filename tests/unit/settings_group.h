@@ -2,8 +2,8 @@
 // exchange theirs; shared by the store's tests over memory, the registry and the file.
 #pragma once
 
-#include "framework/Registry.h"
-#include "framework/String.h"
+#include "services/Registry.h"
+#include "services/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "foundation/Buffer.h"
 #include "foundation/Exception.h"
-#include "framework/String.h"
+#include "resources/ids.h"
+#include "services/String.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,9 @@ TEST(String, FormatProducesLongTextsWhole) {
 
 TEST(String, LoadAndFormatResource) {
   app::String s;
-  ASSERT_TRUE(s.Load(60000));
+  ASSERT_TRUE(s.Load(IDS_PRODUCT_NAME));
   EXPECT_STREQ(s.GetText(), "Brushmote");
-  s.FormatResource(60109, "c:\\x.spr");
+  s.FormatResource(IDS_ERROR_INVALID_FILE, "c:\\x.spr");
   EXPECT_STREQ(s.GetText(), "c:\\x.spr is an invalid file.");
   EXPECT_FALSE(s.Load(59999)); // no such entry
   EXPECT_TRUE(s.IsNull());
@@ -119,7 +120,7 @@ TEST(String, FailedBuildLeavesTheStringNull) {
   EXPECT_TRUE(s.IsNull());
   s.Assign("old text");
   app::GetBufferHeapStatistics().FailCountdown = 0;
-  EXPECT_THROW(s.Load(60000), app::Exception);
+  EXPECT_THROW(s.Load(IDS_PRODUCT_NAME), app::Exception);
   EXPECT_TRUE(s.IsNull());
   app::GetBufferHeapStatistics().FailCountdown = -1;
 }

@@ -1,9 +1,10 @@
 // Loading and saving the settings records through the settings store over an in-memory medium.
+#include "document/ToolStyles.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
-#include "framework/Registry.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
+#include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
 #include "tests/unit/saved_records.h"
 

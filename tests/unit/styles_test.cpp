@@ -1,3 +1,5 @@
+#include "document/ToolStyles.h"
+#include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"

@@ -7,7 +7,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
-#include "framework/Registry.h"
+#include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
 #include "tests/unit/saved_records.h"
 

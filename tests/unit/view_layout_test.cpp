@@ -2,7 +2,7 @@
 
 #include "engine/Core.h"
 #include "foundation/Image.h"
-#include "plugin/Options.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,17 @@ target_compile_definitions(
 set_target_properties(brushmote-win32-tests brushmote brushmote-host
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(brushmote-win32-tests brushmote brushmote-host)
+# CTest runs these two at a time on one Wine prefix, so each test keeps its own files, registry
+# keys and window names. Only the run's own store is shared by nature: the real settings key,
+# the switch file in the preset folder and the initialisation files beside the modules, which
+# the store's own tests and every run of the plug-in (through its exports or the host program)
+# use. Those tests take turns through one lock.
+set(SHARED_STORE_TESTS "SettingsSwitch.*:PluginLibrary.*:HostProgram.*")
 gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                     PROPERTIES TIMEOUT 120)
+                     TEST_FILTER "-${SHARED_STORE_TESTS}" PROPERTIES TIMEOUT 120)
+gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     TEST_FILTER "${SHARED_STORE_TESTS}"
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run-settings)
 
 # The library exports exactly the four entry names.
 add_test(NAME PluginExports

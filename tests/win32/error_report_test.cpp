@@ -1,7 +1,8 @@
 // Strings from the string table and the error reporter as the window system shows them.
 #include "foundation/Exception.h"
-#include "framework/String.h"
 #include "framework/win32/ErrorReport.h"
+#include "resources/ids.h"
+#include "services/String.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -86,8 +87,8 @@ TEST_F(ErrorReport, ErrorWithoutSystemTextShowsNothing) {
 }
 
 TEST_F(ErrorReport, ShowErrorMessageFormatsTheEntry) {
-  app::ShowErrorMessage(nullptr, 60121, 0.0, 360.0);
-  app::ShowErrorMessage(nullptr, 60115, 0.0001);
+  app::ShowErrorMessage(nullptr, IDS_WIDTH_RANGE, 0.0, 360.0);
+  app::ShowErrorMessage(nullptr, IDS_LIMIT_TOO_LOW, 0.0001);
   ASSERT_EQ(Shown.size(), 2u);
   EXPECT_EQ(Shown[0].Text, "Specity from 0 to 360 to the width.");
   EXPECT_EQ(Shown[1].Text, "Specify equal or more than 0.0001 to the upper limit.");
@@ -96,11 +97,11 @@ TEST_F(ErrorReport, ShowErrorMessageFormatsTheEntry) {
 
 TEST(StringTable, LoadsEntriesOfTheModule) {
   app::String s;
-  ASSERT_TRUE(s.Load(60000));
+  ASSERT_TRUE(s.Load(IDS_PRODUCT_NAME));
   EXPECT_STREQ(s.GetText(), "Brushmote");
-  ASSERT_TRUE(s.Load(60201));
+  ASSERT_TRUE(s.Load(IDS_FORMAT_PERCENT));
   EXPECT_STREQ(s.GetText(), "%.0f%%");
-  s.FormatResource(60109, std::string(259, 'n').c_str());
+  s.FormatResource(IDS_ERROR_INVALID_FILE, std::string(259, 'n').c_str());
   EXPECT_EQ(s.GetLength(), 259 + 20);
   s.Load(59999); // no such entry
   EXPECT_STREQ(s.GetText(), "");

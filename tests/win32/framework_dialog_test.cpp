@@ -4,12 +4,12 @@
 #include "framework_test_support.h"
 
 #include "foundation/Exception.h"
-#include "framework/String.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/Dialog.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/UpdateControl.h"
+#include "services/String.h"
 
 #include <commctrl.h>
 

@@ -3,14 +3,14 @@
 // tests' own.
 #pragma once
 
-#include "framework/Document.h"
-#include "framework/Registry.h"
+#include "document/Document.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/Frame.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/ValueControl.h"
 #include "framework/win32/View.h"
 #include "framework/win32/Window.h"
+#include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "framework_test_support.h"
 
 #include "foundation/Exception.h"
-#include "framework/String.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/ToolTip.h"
+#include "services/String.h"
 
 #include <commctrl.h>
 

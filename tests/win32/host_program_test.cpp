@@ -19,10 +19,13 @@ std::string TestFolder() {
   return path.substr(0, path.find_last_of('\\') + 1);
 }
 
+// A file in the temporary folder named after the running test, which no other test touches.
 std::string Scratch(const char *name) {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "brushmote-host-test-" + name;
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(folder) + "brushmote-" + test->test_suite_name() + "." + test->name() + "-" +
+         name;
 }
 
 // Runs the host with the given arguments and returns its exit code.
@@ -96,6 +99,10 @@ TEST(HostProgram, BadInputIsRefusedWithAnError) {
   DeleteFileA(out.c_str());
   EXPECT_EQ(RunHost("\"" + garbage + "\" \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost("\"" + Scratch("missing.png") + "\" \"" + out + "\""), 2u);
+  // A BMP of 119 bytes whose header claims 520 x 131072 pixels.
+  EXPECT_EQ(RunHost("\"" BRUSHMOTE_TEST_SOURCE_DIR "/tools/render/testdata/lying-size.bmp\" \"" +
+                    out + "\""),
+            2u);
   EXPECT_EQ(RunHost("--plugin nowhere.dll \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost(""), 1u);
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);

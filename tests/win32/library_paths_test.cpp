@@ -1,10 +1,10 @@
 // The folder rules as the running plug-in applies them to its own module and the host's
 // settings path.
-#include "framework/Registry.h"
-#include "framework/String.h"
-#include "framework/win32/RegistryMedia.h"
-#include "plugin/HostPicture.h"
-#include "plugin/win32/Library.h"
+#include "services/HostPicture.h"
+#include "services/Registry.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
+#include "services/win32/RegistryMedia.h"
 
 #include <gtest/gtest.h>
 

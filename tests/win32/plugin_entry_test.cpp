@@ -1,7 +1,7 @@
 // The plug-in library as a host sees it: loaded by path, called through its exports.
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

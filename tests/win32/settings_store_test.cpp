@@ -1,9 +1,9 @@
 // The settings store against the real registry and real initialisation files.
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
 #include "framework/win32/ErrorReport.h"
-#include "framework/win32/RegistryMedia.h"
-#include "plugin/win32/Library.h"
+#include "services/Registry.h"
+#include "services/win32/Library.h"
+#include "services/win32/RegistryMedia.h"
 #include "tests/unit/settings_group.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 
 namespace {
 
-const char TestKey[] = "Software\\ORVEK\\Brushmote Test";
-
 std::string ReadWholeFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -29,10 +27,24 @@ void WriteWholeFile(const std::string &path, const std::string &bytes) {
   out << bytes;
 }
 
+// The running test's own name, "Suite.Test" with the parameter's slash made a dot: CTest runs
+// the tests in parallel, so each keeps its key and file to itself.
+std::string CurrentTestName() {
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char &c : name)
+    if (c == '/')
+      c = '.';
+  return name;
+}
+
+// A registry key and an initialisation file of the running test's own.
+std::string TestKey() { return "Software\\ORVEK\\Brushmote Test " + CurrentTestName(); }
+
 std::string TempIniPath() {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "brushmote_store_test.ini";
+  return std::string(folder) + "brushmote_store_test " + CurrentTestName() + ".ini";
 }
 
 using testing_support::ExchangeGroup;
@@ -44,14 +56,14 @@ protected:
   void SetUp() override { Clean(); }
   void TearDown() override { Clean(); }
   void Clean() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, TestKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, TestKey().c_str());
     DeleteFileA(TempIniPath().c_str());
   }
   bool UsesRegistry() const { return Registry; }
   bool Registry = true;
 
   std::unique_ptr<app::RegistryMedium> Medium() {
-    return UsesRegistry() ? app::MakeSystemRegistryMedium(TestKey)
+    return UsesRegistry() ? app::MakeSystemRegistryMedium(TestKey().c_str())
                           : app::MakeIniFileMedium(TempIniPath().c_str());
   }
   SETTINGS Load() {
@@ -69,7 +81,7 @@ protected:
   }
   // Writes a raw value into a section as the other programs or a user could have left it.
   void PutRaw(const char *section, const char *name, DWORD type, const void *bytes, DWORD size) {
-    std::string key = std::string(TestKey) + (section ? std::string("\\") + section : "");
+    std::string key = TestKey() + (section ? std::string("\\") + section : "");
     HKEY handle = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                               &handle, nullptr),
@@ -141,7 +153,7 @@ TEST_P(SettingsMedia, SectionsLandWhereTheyBelong) {
   Save(saved);
   if (UsesRegistry()) {
     HKEY key = nullptr;
-    std::string nested = std::string(TestKey) + "\\Panel\\Spray";
+    std::string nested = TestKey() + "\\Panel\\Spray";
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, nested.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD type = 0, size = 0;
     EXPECT_EQ(RegQueryValueExA(key, "WindowLeft", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
@@ -149,7 +161,8 @@ TEST_P(SettingsMedia, SectionsLandWhereTheyBelong) {
     EXPECT_EQ(RegQueryValueExA(key, "VelocityX", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_SZ));
     RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, TestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, TestKey().c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     int32_t version = 0;
     size = 4;
     EXPECT_EQ(RegQueryValueExA(key, "RegistryVersion", nullptr, &type,
@@ -272,6 +285,18 @@ TEST(SettingsIniFile, ValuesOfManyMegabytesLoad) {
     out << std::string(megabytes, 'x') << "\r\nText=";
     out << std::string(megabytes, 't') << "\r\nByte=9\r\n";
   }
+  // Dated an hour back, as a file left by an earlier run: the system reads a file changed in
+  // the last seconds anew for every value.
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+  time.QuadPart -= 3600ULL * 10000000ULL;
+  FILETIME earlier = {time.LowPart, time.HighPart};
+  SetFileTime(file, nullptr, nullptr, &earlier);
+  CloseHandle(file);
   app::Registry store(app::MakeIniFileMedium(path.c_str()));
   store.Begin(true);
   SETTINGS s;

@@ -1,12 +1,12 @@
 #include "ui/win32/AppFrame.h"
 
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
-#include "framework/String.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/View.h"
-#include "plugin/win32/Library.h"
 #include "resources/ids.h"
+#include "services/Registry.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 #include "ui/win32/AboutDialog.h"
 #include "ui/win32/AppWiring.h"
 

@@ -1,10 +1,10 @@
 #include "ui/win32/AppWiring.h"
 
-#include "framework/String.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/View.h"
 #include "resources/ids.h"
+#include "services/String.h"
 #include "ui/win32/AppFrame.h"
 
 #include <initializer_list>

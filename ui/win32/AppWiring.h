@@ -1,7 +1,9 @@
 // The program's own wiring of its windows: the program-wide slots of one run (the main frame,
-// the four floating panels, the host's window), the messages the program's windows send one
-// another, and the operations that reach the windows through the slots.
+// the four floating panels, the host's window) and the operations that reach the windows
+// through them, such as the broadcasts of the program's own messages (ui/win32/Messages.h).
 #pragma once
+
+#include "ui/win32/Messages.h"
 
 #include <windows.h>
 
@@ -11,13 +13,6 @@ namespace app {
 
 class AppFrame;
 class Panel;
-
-// The program's private messages (the framework keeps WM_APP + 2, + 3, + 6, + 7 and + 9).
-enum : UINT {
-  WM_APP_TOOLCHANGED = WM_APP + 1,    // the current tool changed; wParam = tool index
-  WM_APP_OPTIONSCHANGED = WM_APP + 4, // the options record changed
-  WM_APP_SPRAYREPLACED = WM_APP + 5,  // the catalog replaced the current spray style
-};
 
 // The panel slots by index.
 enum : int32_t {

@@ -3,8 +3,8 @@
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
 #include "framework/win32/Window.h"
-#include "plugin/Options.h"
 #include "resources/ids.h"
+#include "services/Options.h"
 #include "ui/win32/AppWiring.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 // Log lines: "window W H VX VY" (window size and the view's origin in it), "down X Y",
 // "move X Y", "up X Y" (view coordinates), "command ID", "key [ctrl+][shift+][alt+]VK",
 // "quiet" (the first quiet answer after a stroke).
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 
 #include "document/AppDoc.h"
 #include "foundation/Image.h"
-#include "plugin/Options.h"
 #include "resources/ids.h"
+#include "services/Options.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"

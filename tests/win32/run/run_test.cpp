@@ -4,8 +4,8 @@
 
 #include "framework/win32/Panel.h"
 #include "framework/win32/Window.h"
-#include "plugin/Options.h"
 #include "resources/ids.h"
+#include "services/Options.h"
 #include "ui/win32/AppWiring.h"
 
 #include <commctrl.h>

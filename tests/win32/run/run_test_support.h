@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/win32/ErrorReport.h"
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "framework/File.h"
+#include "services/File.h"
 
 #include "foundation/Exception.h"
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
-#include "framework/File.h"
+#include "services/File.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "framework/String.h"
+#include "services/String.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/Exception.h"

@@ -1,14 +1,14 @@
 // The text the error reporter shows for a caught exception.
 #pragma once
 
-#include "framework/String.h"
+#include "services/String.h"
 
 #include <cstdint>
 #include <exception>
 
 namespace app {
 
-// The string-table entry for an error code; 60104 ("Can't process any error.") for a code
+// The string-table entry for an error code; IDS_ERROR_ANY ("Can't process any error.") for a code
 // that has none of its own.
 uint32_t FindErrorStringId(int32_t code);
 

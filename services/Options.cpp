@@ -1,6 +1,6 @@
-#include "plugin/Options.h"
+#include "services/Options.h"
 
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 namespace app {
 

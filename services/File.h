@@ -2,7 +2,7 @@
 // size in bytes, then the value's bytes (little-endian, as they lie in memory).
 #pragma once
 
-#include "framework/String.h"
+#include "services/String.h"
 
 #include <cstdint>
 #include <memory>

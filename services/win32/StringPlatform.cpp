@@ -1,7 +1,7 @@
 // String services of the window system: the library's string table, the ANSI code page and
 // the system's message texts.
-#include "framework/String.h"
-#include "plugin/win32/Library.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
 
 #include <windows.h>
 

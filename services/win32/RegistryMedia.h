@@ -1,7 +1,7 @@
 // The settings store's two media on Windows, and the opening of a store as a run does it.
 #pragma once
 
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // File calls of the window system.
-#include "framework/File.h"
+#include "services/File.h"
 
 #include <windows.h>
 

@@ -1,6 +1,7 @@
-#include "framework/ErrorMessage.h"
+#include "services/ErrorMessage.h"
 
 #include "foundation/Exception.h"
+#include "resources/ids.h"
 
 #include <new>
 
@@ -14,12 +15,18 @@ struct ERROR_STRING {
 };
 
 const ERROR_STRING ErrorStrings[] = {
-    {60100, ErrorOutOfMemory}, {60101, ErrorPictureSize}, {60102, ErrorCreateWindow},
-    {60109, ErrorInvalidFile}, {60110, ErrorNewerFile},   {60111, ErrorAddItem},
-    {60113, ErrorImageSize},   {60114, ErrorHelpFile},    {0, 0},
+    {IDS_ERROR_OUT_OF_MEMORY, ErrorOutOfMemory},
+    {IDS_ERROR_PICTURE_SIZE, ErrorPictureSize},
+    {IDS_ERROR_CREATE_WINDOW, ErrorCreateWindow},
+    {IDS_ERROR_INVALID_FILE, ErrorInvalidFile},
+    {IDS_ERROR_NEWER_FILE, ErrorNewerFile},
+    {IDS_ERROR_ADD_ITEM, ErrorAddItem},
+    {IDS_ERROR_IMAGE_SIZE, ErrorImageSize},
+    {IDS_ERROR_HELP_FILE, ErrorHelpFile},
+    {0, 0},
 };
 
-const uint32_t AnyErrorString = 60104;
+const uint32_t AnyErrorString = IDS_ERROR_ANY;
 
 } // namespace
 

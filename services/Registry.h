@@ -5,7 +5,7 @@
 // deciding the direction. A store is made, opened, used for one pass and destroyed.
 #pragma once
 
-#include "framework/String.h"
+#include "services/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "plugin/Paths.h"
+#include "services/Paths.h"
 
 #include <cctype>
 #include <cstring>

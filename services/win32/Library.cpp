@@ -1,8 +1,8 @@
-#include "plugin/win32/Library.h"
+#include "services/win32/Library.h"
 
-#include "framework/String.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Paths.h"
+#include "services/HostPicture.h"
+#include "services/Paths.h"
+#include "services/String.h"
 
 namespace app {
 

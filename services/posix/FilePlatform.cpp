@@ -1,6 +1,6 @@
 // File calls of the native build. A handle holds the descriptor plus one, so that null means
 // none.
-#include "framework/File.h"
+#include "services/File.h"
 
 #include <cerrno>
 #include <cstdint>

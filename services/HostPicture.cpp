@@ -1,4 +1,4 @@
-#include "plugin/HostPicture.h"
+#include "services/HostPicture.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/Exception.h"

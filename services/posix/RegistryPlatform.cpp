@@ -1,5 +1,5 @@
 // The native build has no settings store: loading gives every default, saving keeps nothing.
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 namespace app {
 

@@ -1,9 +1,8 @@
 // The per-tool spray and colour records, one of each for Paint, Erase and Blur.
-#include "engine/ColorStyle.h"
-#include "engine/SprayStyle.h"
+#include "document/ToolStyles.h"
 
 #include "document/Tools.h"
-#include "framework/Registry.h"
+#include "services/Registry.h"
 
 #include <cstdio>
 #include <stdexcept>

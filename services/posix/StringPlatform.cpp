@@ -1,6 +1,6 @@
 // String services of the native build: the string table compiled in from the shared list,
 // single-byte text, and the C library's error texts.
-#include "framework/String.h"
+#include "services/String.h"
 
 #include <cstring>
 
