@@ -11,7 +11,7 @@
 
 namespace app {
 
-class AppFrame;
+class Frame;
 class Panel;
 
 // The panel slots by index.
@@ -23,10 +23,11 @@ enum : int32_t {
   PanelCount = 4,
 };
 
-// The main frame of the run. Takes ownership; a different frame held before is deleted. The
-// frame is also the framework's main window, which modal states disable.
-AppFrame *GetMainFrame();
-void SetMainFrame(AppFrame *frame);
+// The main frame of the run (the run's app::AppFrame; tests of the view put a frame of their
+// own here). Takes ownership; a different frame held before is deleted. The frame is also the
+// framework's main window, which modal states disable.
+Frame *GetMainFrame();
+void SetMainFrame(Frame *frame);
 // A panel slot; empty slots (null) are skipped by every operation below.
 Panel *GetPanel(int32_t index);
 // Takes ownership; a different panel held before at that index is deleted.
