@@ -5,6 +5,7 @@
 
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "document/ToolStyles.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
@@ -12,12 +13,12 @@
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 #include "framework/win32/Command.h"
+#include "resources/ids.h"
 #include "services/HostPicture.h"
 #include "services/Options.h"
-#include "resources/ids.h"
 #include "ui/ViewLayout.h"
 #include "ui/win32/AppView.h"
-#include "ui/win32/Messages.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <cstring>
@@ -93,6 +94,7 @@ protected:
     Host::Offer();
   }
   void TearDown() override {
+    app::SetMainFrame(nullptr);
     FrameworkTest::TearDown();
     app::SetToolChangedHook(nullptr);
     app::DestroyTools();

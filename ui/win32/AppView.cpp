@@ -10,7 +10,7 @@
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"
-#include "ui/win32/Messages.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <algorithm>
@@ -36,11 +36,6 @@ struct AppViewMember {
 };
 
 namespace {
-
-// Tells the main frame, its view and the panels that the current tool changed.
-void BroadcastToolChanged(int32_t tool) {
-  Broadcast(WM_APP_TOOLCHANGED, static_cast<WPARAM>(tool), 0);
-}
 
 POINT MessagePosition(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

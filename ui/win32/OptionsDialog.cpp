@@ -5,7 +5,7 @@
 #include "framework/win32/Window.h"
 #include "resources/ids.h"
 #include "services/Options.h"
-#include "ui/win32/Messages.h"
+#include "ui/win32/AppWiring.h"
 
 namespace app {
 
