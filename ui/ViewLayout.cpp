@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -172,6 +175,21 @@ CONTENT_RECT PictureRectToContent(const VIEW_LAYOUT &layout, const PICTURE_RECT 
   return result;
 }
 
+CONTENT_RECT GetChangedArea(const VIEW_LAYOUT &layout, const PICTURE_RECT &rect,
+                            CONTENT_POINT scroll) {
+  const CONTENT_RECT shown = PictureRectToContent(layout, rect);
+  return {std::max(shown.Left, scroll.X), std::max(shown.Top, scroll.Y),
+          std::min<int32_t>(shown.Right, ToInt32(int64_t{scroll.X} + layout.ClientWidth)),
+          std::min<int32_t>(shown.Bottom, ToInt32(int64_t{scroll.Y} + layout.ClientHeight))};
+}
+
+// The compose's inner steps must be inlined into their loops to keep pace with copying.
+#if defined(__GNUC__)
+#define COMPOSE_INLINE __attribute__((always_inline))
+#else
+#define COMPOSE_INLINE
+#endif
+
 namespace {
 
 // One channel of a picture pixel over the mat: (w x p + (256 - w) x m) / 256, written as
@@ -180,26 +198,119 @@ inline uint8_t Blend(int32_t weight, int32_t picture, int32_t mat) {
   return static_cast<uint8_t>(mat + ((weight * (picture - mat)) >> 8));
 }
 
-// One run of screen pixels over one mat colour. Opaque and transparent pixels take the short
-// ways (weight 256 shows the picture byte itself, weight 0 the mat).
-template <typename SourceOf>
-inline void ComposeRun(uint8_t *target, int32_t count, int32_t mat, SourceOf sourceOf) {
-  for (int32_t k = 0; k < count; ++k, target += 3) {
-    const uint8_t *source = sourceOf(k);
-    const int32_t alpha = source[3];
-    if (alpha == 255) {
-      target[0] = source[2];
-      target[1] = source[1];
-      target[2] = source[0];
-    } else if (alpha == 0) {
-      target[0] = target[1] = target[2] = static_cast<uint8_t>(mat);
-    } else {
-      const int32_t weight = alpha + 1;
-      target[0] = Blend(weight, source[2], mat);
-      target[1] = Blend(weight, source[1], mat);
-      target[2] = Blend(weight, source[0], mat);
-    }
+inline uint32_t Load32(const uint8_t *p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The screen pixel (blue, green, red in the low three bytes) of a picture pixel (red, green,
+// blue, alpha as a little-endian word) over a mat grey. Opaque and transparent pixels take the
+// short ways: weight 256 shows the picture bytes themselves, weight 0 the mat.
+inline uint32_t ScreenPixel(uint32_t rgba, int32_t mat) {
+  const uint32_t alpha = rgba >> 24;
+  if (alpha == 255)
+    return (rgba & 0xFF) << 16 | (rgba & 0xFF00) | (rgba >> 16 & 0xFF);
+  if (alpha == 0)
+    return static_cast<uint32_t>(mat) * 0x010101u;
+  const int32_t weight = static_cast<int32_t>(alpha) + 1;
+  return uint32_t{Blend(weight, rgba >> 16 & 0xFF, mat)} |
+         uint32_t{Blend(weight, rgba >> 8 & 0xFF, mat)} << 8 |
+         uint32_t{Blend(weight, rgba & 0xFF, mat)} << 16;
+}
+
+inline void StorePixel(uint8_t *out, uint32_t pixel) {
+  out[0] = static_cast<uint8_t>(pixel);
+  out[1] = static_cast<uint8_t>(pixel >> 8);
+  out[2] = static_cast<uint8_t>(pixel >> 16);
+}
+
+#if defined(__SSE2__)
+// Four picture pixels (red, green, blue, alpha as little-endian words) made screen pixels over
+// the mat, in 16-bit lanes. The exact result w x p + (256 - w) x m = w x (p - m) + 256 x m lies
+// in 0..65280, so computing it modulo 65536 with the low halves of the products loses nothing.
+// Returns blue, green, red and a spare byte for each pixel.
+inline __m128i ScreenPixels4(__m128i rgba, __m128i mat16, __m128i mat256) {
+  const __m128i opaque = _mm_cmpeq_epi8(rgba, _mm_set1_epi8(-1));
+  if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
+    // Weight 256 everywhere: the picture's own bytes, red and blue changing places.
+    const __m128i green = _mm_and_si128(rgba, _mm_set1_epi32(0x0000FF00));
+    const __m128i red = _mm_slli_epi32(rgba, 16);
+    const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), _mm_set1_epi32(0x000000FF));
+    return _mm_or_si128(_mm_or_si128(green, red), blue);
   }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  __m128i halves[2] = {_mm_unpacklo_epi8(rgba, zero), _mm_unpackhi_epi8(rgba, zero)};
+  for (__m128i &p : halves) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
+    // w = alpha + 1, or 0 for alpha 0 (the comparison adds -1 there).
+    const __m128i weight = _mm_add_epi16(_mm_add_epi16(alpha, one), _mm_cmpeq_epi16(alpha, zero));
+    p = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(weight, _mm_sub_epi16(p, mat16)), mat256), 8);
+    // Red and blue change places.
+    p = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xC6), 0xC6);
+  }
+  return _mm_packus_epi16(halves[0], halves[1]);
+}
+
+// Packs the blue, green and red bytes of each of four pixels into the low twelve bytes (the
+// spare bytes are dropped).
+inline __m128i Pack12(__m128i bgr0) {
+  const __m128i lowPixel = _mm_set1_epi64x(0x0000000000FFFFFF);
+  const __m128i highPixel = _mm_set1_epi64x(0x0000FFFFFF000000);
+  // Each 64-bit lane: its two pixels' six bytes at its start.
+  const __m128i lanes = _mm_or_si128(_mm_and_si128(bgr0, lowPixel),
+                                     _mm_and_si128(_mm_srli_epi64(bgr0, 8), highPixel));
+  const __m128i first = _mm_and_si128(lanes, _mm_set_epi64x(0, -1));
+  const __m128i second = _mm_srli_si128(_mm_and_si128(lanes, _mm_set_epi64x(-1, 0)), 2);
+  return _mm_or_si128(first, second);
+}
+#endif
+
+// The screen pixels of one row of the back buffer: pixel k of `count` shows the picture pixel
+// sourceOf(k) over the mat of content position (x + k, y); sourceOf(k) + 4 is the next pixel
+// when `contiguous`.
+template <bool contiguous, typename SourceOf>
+void ComposeRow(uint8_t *target, int32_t count, int32_t x, int32_t y, const MAT_COLORS &mat,
+                SourceOf sourceOf) {
+  auto matAt = [&](int32_t k) {
+    return (((x + k) ^ y) >> MatSquareShift & 1) != 0 ? mat.Dark : mat.Light;
+  };
+  int32_t k = 0;
+#if defined(__SSE2__)
+  // Groups of four start at content columns that are multiples of four, so that a group never
+  // straddles two squares of the mat.
+  for (; k < count && ((x + k) & 3) != 0; ++k)
+    StorePixel(target + 3 * k, ScreenPixel(Load32(sourceOf(k)), matAt(k)));
+  const __m128i mats16[2] = {_mm_set1_epi16(mat.Light), _mm_set1_epi16(mat.Dark)};
+  const __m128i mats256[2] = {_mm_set1_epi16(static_cast<int16_t>(mat.Light << 8)),
+                              _mm_set1_epi16(static_cast<int16_t>(mat.Dark << 8))};
+  auto group = [&](int32_t at) COMPOSE_INLINE {
+    const int dark = ((x + at) ^ y) >> MatSquareShift & 1;
+    // The picture row is read ahead of need: four cache lines on.
+    _mm_prefetch(reinterpret_cast<const char *>(sourceOf(at)) + 256, _MM_HINT_T0);
+    __m128i rgba;
+    if (contiguous)
+      rgba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sourceOf(at)));
+    else
+      rgba = _mm_set_epi32(static_cast<int32_t>(Load32(sourceOf(at + 3))),
+                           static_cast<int32_t>(Load32(sourceOf(at + 2))),
+                           static_cast<int32_t>(Load32(sourceOf(at + 1))),
+                           static_cast<int32_t>(Load32(sourceOf(at))));
+    return Pack12(ScreenPixels4(rgba, mats16[dark], mats256[dark]));
+  };
+  // Sixteen bytes a group: the four beyond the group are the next group's, written next.
+  for (; k + 8 <= count; k += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(target + 3 * k), group(k));
+  for (; k + 4 <= count; k += 4) {
+    const __m128i packed = group(k);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(target + 3 * k), packed);
+    const uint32_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+    std::memcpy(target + 3 * k + 8, &tail, 4);
+  }
+#endif
+  for (; k < count; ++k)
+    StorePixel(target + 3 * k, ScreenPixel(Load32(sourceOf(k)), matAt(k)));
 }
 
 } // namespace
@@ -223,37 +334,37 @@ void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMa
 
   const MAT_COLORS mat = GetMatColors(viewMat);
   const int32_t step = ZoomStep(layout.Zoom);
-  const bool unscaled = step == 65536;
-  const int32_t W = layout.PictureWidth;
-  const int32_t H = layout.PictureHeight;
   // Byte offsets of each screen column's picture pixel within a picture row.
   std::vector<int32_t> columns;
-  if (!unscaled) {
+  if (step != 65536) {
     columns.resize(static_cast<size_t>(width));
     for (int32_t j = 0; j < width; ++j)
-      columns[static_cast<size_t>(j)] = 4 * ShownPixel(area.Left + j - whole.Left, step, W);
+      columns[static_cast<size_t>(j)] =
+          4 * ShownPixel(area.Left + j - whole.Left, step, layout.PictureWidth);
   }
   const int32_t padding = backBuffer.GetRowPadding();
-  const int32_t firstColumn = area.Left - whole.Left;
+  const size_t rowBytes = 3 * static_cast<size_t>(width) + static_cast<size_t>(padding);
+  int32_t previousRow = -1;
   for (int32_t i = 0; i < height; ++i) {
     const int32_t y = area.Top + i;
-    const uint8_t *row = picture.GetRow(ShownPixel(y - whole.Top, step, H));
+    const int32_t shownRow = ShownPixel(y - whole.Top, step, layout.PictureHeight);
     uint8_t *target = backBuffer.GetWritableRow(i);
-    // Runs of one mat colour: the squares change at every multiple of 16 content pixels.
-    for (int32_t x = area.Left; x < area.Right;) {
-      const int32_t end = std::min<int32_t>(area.Right, (x | ((1 << MatSquareShift) - 1)) + 1);
-      const bool dark = (((x ^ y) >> MatSquareShift) & 1) != 0;
-      const int32_t m = dark ? mat.Dark : mat.Light;
-      const int32_t j = x - area.Left;
-      uint8_t *out = target + 3 * static_cast<size_t>(j);
-      if (unscaled) {
-        const uint8_t *source = row + 4 * static_cast<size_t>(firstColumn + j);
-        ComposeRun(out, end - x, m, [source](int32_t k) { return source + 4 * k; });
-      } else {
-        const int32_t *offsets = columns.data() + j;
-        ComposeRun(out, end - x, m, [row, offsets](int32_t k) { return row + offsets[k]; });
-      }
-      x = end;
+    // Zoomed in, a screen row often shows the same picture row over the same mat squares as the
+    // row above it: the same bytes.
+    if (shownRow == previousRow && ((y ^ (y - 1)) >> MatSquareShift & 1) == 0) {
+      std::memcpy(target, backBuffer.GetRow(i - 1), rowBytes);
+      continue;
+    }
+    previousRow = shownRow;
+    const uint8_t *row = picture.GetRow(shownRow);
+    if (columns.empty()) {
+      const uint8_t *source = row + 4 * static_cast<size_t>(area.Left - whole.Left);
+      ComposeRow<true>(target, width, area.Left, y, mat,
+                       [source](int32_t k) { return source + 4 * static_cast<size_t>(k); });
+    } else {
+      const int32_t *offsets = columns.data();
+      ComposeRow<false>(target, width, area.Left, y, mat,
+                        [row, offsets](int32_t k) { return row + offsets[k]; });
     }
     if (padding > 0)
       std::memset(target + 3 * static_cast<size_t>(width), 0, static_cast<size_t>(padding));

@@ -313,15 +313,13 @@ void AppView::DisplayStep() {
   AppDoc &document = GetAppDoc();
   // Only what the engine wrote since the last display step is drawn again; every screen pixel
   // shows the same picture pixel whatever area is drawn, so this equals a whole redraw.
-  const VIEW_LAYOUT layout = GetLayout();
-  const CONTENT_RECT changed = PictureRectToContent(layout, document.TakeDisplayRect());
   const POINT scroll = GetScrollPosition();
-  const CONTENT_RECT visible = {scroll.x, scroll.y, scroll.x + layout.ClientWidth,
-                                scroll.y + layout.ClientHeight};
+  const CONTENT_RECT changed =
+      GetChangedArea(GetLayout(), document.TakeDisplayRect(), CONTENT_POINT{scroll.x, scroll.y});
   {
     ClientDC client(GetHandle());
     PrepareDC(client.GetHdc());
-    DrawPicture(client.GetHdc(), Intersect(changed, visible));
+    DrawPicture(client.GetHdc(), changed);
   }
   Member->TurnsSinceDisplay = 0;
   if (!IsEngineBusy()) {
