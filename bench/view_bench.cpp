@@ -14,8 +14,8 @@
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
-#include "plugin/HostPicture.h"
-#include "plugin/Options.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 #include "ui/ViewLayout.h"
 
 #include <benchmark/benchmark.h>
