@@ -105,6 +105,9 @@ struct DriverMember {
   HWND View();
   // Lets the main window's thread handle everything sent before.
   void Sync();
+  // Makes the main window the foreground window unless a window of this process (a dialog
+  // or panel of the run) already is, so that keys reach an open dialog.
+  void BringForward();
 
   void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
   void Drag(const int32_t *values);
@@ -216,9 +219,18 @@ void DriverMember::Sync() {
   SendMessageTimeoutA(MainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
 }
 
+void DriverMember::BringForward() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground != nullptr)
+    GetWindowThreadProcessId(foreground, &process);
+  if (process != GetCurrentProcessId())
+    SetForegroundWindow(MainWindow());
+}
+
 void DriverMember::MouseAt(int32_t x, int32_t y, DWORD buttonFlag) {
   HWND view = View();
-  SetForegroundWindow(MainWindow());
+  BringForward();
   POINT point = {x, y};
   ClientToScreen(view, &point);
   MouseAtScreen(point, buttonFlag);
@@ -256,7 +268,7 @@ void DriverMember::Drag(const int32_t *v) {
 }
 
 void DriverMember::Key(const DRIVE_STEP &step) {
-  SetForegroundWindow(MainWindow());
+  BringForward();
   std::vector<INPUT> inputs;
   const auto add = [&inputs](int32_t key, bool up) {
     INPUT input = {};

@@ -3,7 +3,8 @@
 //
 // The main window is a visible top-level window of this process with a menu and a title that
 // starts with "Brushmote"; the view is its child with control id 1003. Mouse and keys are real
-// input (SendInput to the foreground main window); commands are posted WM_COMMAND messages;
+// input (SendInput, the main window brought to the foreground unless a window of this process
+// already is); commands are posted WM_COMMAND messages;
 // wait-quiet asks the main window with the registered message "BrushmoteQuietQuery", which
 // answers 1 when the view is quiet.
 #pragma once

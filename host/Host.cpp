@@ -177,13 +177,15 @@ int main(int argc, char **argv) {
   if (drive != nullptr)
     driver.Start(ExitDriveFailed);
   const int32_t accepted = filter(nullptr, &info, &destination, &source, settings);
-  if (drive != nullptr && !driver.Finish(error)) {
-    std::fprintf(stderr, "brushmote-host: %s\n", error.c_str());
-    return ExitDriveFailed;
-  }
+  std::string driveError;
+  const bool driven = drive == nullptr || driver.Finish(driveError);
   if (accepted == 0) {
     std::fprintf(stderr, "brushmote-host: the plug-in refused the picture\n");
     return ExitRefused;
+  }
+  if (!driven) {
+    std::fprintf(stderr, "brushmote-host: %s\n", driveError.c_str());
+    return ExitDriveFailed;
   }
   // A run that hands back only some rows, or none (a start-up failure), leaves the host's
   // picture as it was.

@@ -8,6 +8,7 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 #include <limits>
 #include <stdexcept>
@@ -183,13 +184,6 @@ CONTENT_RECT GetChangedArea(const VIEW_LAYOUT &layout, const PICTURE_RECT &rect,
           std::min<int32_t>(shown.Bottom, ToInt32(int64_t{scroll.Y} + layout.ClientHeight))};
 }
 
-// The compose's inner steps must be inlined into their loops to keep pace with copying.
-#if defined(__GNUC__)
-#define COMPOSE_INLINE __attribute__((always_inline))
-#else
-#define COMPOSE_INLINE
-#endif
-
 namespace {
 
 // One channel of a picture pixel over the mat: (w x p + (256 - w) x m) / 256, written as
@@ -226,20 +220,17 @@ inline void StorePixel(uint8_t *out, uint32_t pixel) {
 }
 
 #if defined(__SSE2__)
-// Four picture pixels (red, green, blue, alpha as little-endian words) made screen pixels over
-// the mat, in 16-bit lanes. The exact result w x p + (256 - w) x m = w x (p - m) + 256 x m lies
-// in 0..65280, so computing it modulo 65536 with the low halves of the products loses nothing.
-// Returns blue, green, red and a spare byte for each pixel.
-inline __m128i ScreenPixels4(__m128i rgba, __m128i mat16, __m128i mat256) {
-  const __m128i opaque = _mm_cmpeq_epi8(rgba, _mm_set1_epi8(-1));
-  if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
-    // Weight 256 everywhere: the picture's own bytes, red and blue changing places.
-    const __m128i green = _mm_and_si128(rgba, _mm_set1_epi32(0x0000FF00));
-    const __m128i red = _mm_slli_epi32(rgba, 16);
-    const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), _mm_set1_epi32(0x000000FF));
-    return _mm_or_si128(_mm_or_si128(green, red), blue);
-  }
+// Four picture pixels (red, green, blue, alpha as little-endian words) blended over the mat, the
+// channels kept in their order. Groups all opaque (weight 256) or all transparent (weight 0)
+// take the short ways; the others are blended in 16-bit lanes: the exact result
+// w x p + (256 - w) x m = w x (p - m) + 256 x m lies in 0..65280, so computing it modulo 65536
+// with the low halves of the products loses nothing.
+inline __m128i BlendPixels4(__m128i rgba, __m128i mat16, __m128i mat256, __m128i mat8) {
   const __m128i zero = _mm_setzero_si128();
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(rgba, _mm_set1_epi8(-1))) & 0x8888) == 0x8888)
+    return rgba;
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(rgba, zero)) & 0x8888) == 0x8888)
+    return mat8;
   const __m128i one = _mm_set1_epi16(1);
   __m128i halves[2] = {_mm_unpacklo_epi8(rgba, zero), _mm_unpackhi_epi8(rgba, zero)};
   for (__m128i &p : halves) {
@@ -247,73 +238,137 @@ inline __m128i ScreenPixels4(__m128i rgba, __m128i mat16, __m128i mat256) {
     // w = alpha + 1, or 0 for alpha 0 (the comparison adds -1 there).
     const __m128i weight = _mm_add_epi16(_mm_add_epi16(alpha, one), _mm_cmpeq_epi16(alpha, zero));
     p = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(weight, _mm_sub_epi16(p, mat16)), mat256), 8);
-    // Red and blue change places.
-    p = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xC6), 0xC6);
   }
   return _mm_packus_epi16(halves[0], halves[1]);
 }
 
-// Packs the blue, green and red bytes of each of four pixels into the low twelve bytes (the
-// spare bytes are dropped).
-inline __m128i Pack12(__m128i bgr0) {
-  const __m128i lowPixel = _mm_set1_epi64x(0x0000000000FFFFFF);
-  const __m128i highPixel = _mm_set1_epi64x(0x0000FFFFFF000000);
-  // Each 64-bit lane: its two pixels' six bytes at its start.
-  const __m128i lanes = _mm_or_si128(_mm_and_si128(bgr0, lowPixel),
-                                     _mm_and_si128(_mm_srli_epi64(bgr0, 8), highPixel));
+// The blue, green and red bytes of each of four blended pixels packed into the low twelve bytes.
+inline __m128i PackBgr12(__m128i rgba) {
+  // Red and blue change places.
+  const __m128i green = _mm_and_si128(rgba, _mm_set1_epi32(0x0000FF00));
+  const __m128i red = _mm_slli_epi32(rgba, 16);
+  const __m128i blue = _mm_and_si128(_mm_srli_epi32(rgba, 16), _mm_set1_epi32(0x000000FF));
+  const __m128i bgr = _mm_or_si128(_mm_or_si128(green, red), blue);
+  // Each 64-bit lane: its two pixels' six bytes at its start; then the lanes side by side.
+  const __m128i lanes =
+      _mm_or_si128(_mm_and_si128(bgr, _mm_set1_epi64x(0x0000000000FFFFFF)),
+                   _mm_and_si128(_mm_srli_epi64(bgr, 8), _mm_set1_epi64x(0x0000FFFFFF000000)));
   const __m128i first = _mm_and_si128(lanes, _mm_set_epi64x(0, -1));
   const __m128i second = _mm_srli_si128(_mm_and_si128(lanes, _mm_set_epi64x(-1, 0)), 2);
   return _mm_or_si128(first, second);
 }
+
+// Stores the twelve bytes of group g of `groups`: sixteen bytes while another group follows
+// (it overwrites the last four), exactly twelve for the last.
+inline void StoreGroup(uint8_t *target, int32_t g, int32_t groups, __m128i packed) {
+  uint8_t *out = target + 12 * static_cast<size_t>(g);
+  if (g + 1 < groups) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), packed);
+    return;
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i *>(out), packed);
+  const uint32_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+  std::memcpy(out + 8, &tail, 4);
+}
+
+// The mat of each kind of square (light 0, dark 1) as the blend takes it.
+struct MAT_LANES {
+  __m128i Grey16[2];  // the grey in 16-bit lanes
+  __m128i Grey256[2]; // 256 x the grey in 16-bit lanes
+  __m128i Grey8[2];   // the grey in every byte
+  explicit MAT_LANES(const MAT_COLORS &mat) {
+    const uint8_t greys[2] = {mat.Light, mat.Dark};
+    for (int k = 0; k < 2; ++k) {
+      Grey16[k] = _mm_set1_epi16(greys[k]);
+      Grey256[k] = _mm_set1_epi16(static_cast<int16_t>(greys[k] << 8));
+      Grey8[k] = _mm_set1_epi8(static_cast<char>(greys[k]));
+    }
+  }
+};
+
+// Groups of four pixels side by side in a row, the first at content column x (a multiple of
+// four, so that no group straddles two squares of the mat).
+using ComposeGroups = void (*)(uint8_t *target, const uint8_t *source, int32_t groups, int32_t x,
+                               int32_t y, const MAT_LANES &mat);
+
+void ComposeGroupsSse2(uint8_t *target, const uint8_t *source, int32_t groups, int32_t x, int32_t y,
+                       const MAT_LANES &mat) {
+  for (int32_t g = 0; g < groups; ++g) {
+    const int dark = ((x + 4 * g) ^ y) >> MatSquareShift & 1;
+    const uint8_t *pixels = source + 16 * static_cast<size_t>(g);
+    _mm_prefetch(reinterpret_cast<const char *>(pixels) + 256, _MM_HINT_T0);
+    const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+    const __m128i blended =
+        BlendPixels4(rgba, mat.Grey16[dark], mat.Grey256[dark], mat.Grey8[dark]);
+    StoreGroup(target, g, groups, PackBgr12(blended));
+  }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define COMPOSE_SSSE3 1
+// The same with one byte shuffle for the channel order and the packing, on processors that
+// have it.
+__attribute__((target("ssse3"))) void ComposeGroupsSsse3(uint8_t *target, const uint8_t *source,
+                                                         int32_t groups, int32_t x, int32_t y,
+                                                         const MAT_LANES &mat) {
+  const __m128i toBgr = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  for (int32_t g = 0; g < groups; ++g) {
+    const int dark = ((x + 4 * g) ^ y) >> MatSquareShift & 1;
+    const uint8_t *pixels = source + 16 * static_cast<size_t>(g);
+    _mm_prefetch(reinterpret_cast<const char *>(pixels) + 256, _MM_HINT_T0);
+    const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+    const __m128i blended =
+        BlendPixels4(rgba, mat.Grey16[dark], mat.Grey256[dark], mat.Grey8[dark]);
+    StoreGroup(target, g, groups, _mm_shuffle_epi8(blended, toBgr));
+  }
+}
+#endif
+
+ComposeGroups ChooseComposeGroups(bool baseline) {
+#if defined(COMPOSE_SSSE3)
+  __builtin_cpu_init();
+  if (!baseline && __builtin_cpu_supports("ssse3"))
+    return &ComposeGroupsSsse3;
+#endif
+  (void)baseline;
+  return &ComposeGroupsSse2;
+}
+
+ComposeGroups GroupsOfFour = ChooseComposeGroups(false);
 #endif
 
 // The screen pixels of one row of the back buffer: pixel k of `count` shows the picture pixel
-// sourceOf(k) over the mat of content position (x + k, y); sourceOf(k) + 4 is the next pixel
-// when `contiguous`.
-template <bool contiguous, typename SourceOf>
+// at source + 4k over the mat of content position (x + k, y).
 void ComposeRow(uint8_t *target, int32_t count, int32_t x, int32_t y, const MAT_COLORS &mat,
-                SourceOf sourceOf) {
-  auto matAt = [&](int32_t k) {
-    return (((x + k) ^ y) >> MatSquareShift & 1) != 0 ? mat.Dark : mat.Light;
+                const uint8_t *source) {
+  auto single = [&](int32_t k) {
+    const uint8_t m = (((x + k) ^ y) >> MatSquareShift & 1) != 0 ? mat.Dark : mat.Light;
+    StorePixel(target + 3 * k, ScreenPixel(Load32(source + 4 * static_cast<size_t>(k)), m));
   };
   int32_t k = 0;
 #if defined(__SSE2__)
-  // Groups of four start at content columns that are multiples of four, so that a group never
-  // straddles two squares of the mat.
   for (; k < count && ((x + k) & 3) != 0; ++k)
-    StorePixel(target + 3 * k, ScreenPixel(Load32(sourceOf(k)), matAt(k)));
-  const __m128i mats16[2] = {_mm_set1_epi16(mat.Light), _mm_set1_epi16(mat.Dark)};
-  const __m128i mats256[2] = {_mm_set1_epi16(static_cast<int16_t>(mat.Light << 8)),
-                              _mm_set1_epi16(static_cast<int16_t>(mat.Dark << 8))};
-  auto group = [&](int32_t at) COMPOSE_INLINE {
-    const int dark = ((x + at) ^ y) >> MatSquareShift & 1;
-    // The picture row is read ahead of need: four cache lines on.
-    _mm_prefetch(reinterpret_cast<const char *>(sourceOf(at)) + 256, _MM_HINT_T0);
-    __m128i rgba;
-    if (contiguous)
-      rgba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sourceOf(at)));
-    else
-      rgba = _mm_set_epi32(static_cast<int32_t>(Load32(sourceOf(at + 3))),
-                           static_cast<int32_t>(Load32(sourceOf(at + 2))),
-                           static_cast<int32_t>(Load32(sourceOf(at + 1))),
-                           static_cast<int32_t>(Load32(sourceOf(at))));
-    return Pack12(ScreenPixels4(rgba, mats16[dark], mats256[dark]));
-  };
-  // Sixteen bytes a group: the four beyond the group are the next group's, written next.
-  for (; k + 8 <= count; k += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(target + 3 * k), group(k));
-  for (; k + 4 <= count; k += 4) {
-    const __m128i packed = group(k);
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(target + 3 * k), packed);
-    const uint32_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
-    std::memcpy(target + 3 * k + 8, &tail, 4);
+    single(k);
+  const int32_t groups = (count - k) / 4;
+  if (groups > 0) {
+    const MAT_LANES lanes(mat);
+    GroupsOfFour(target + 3 * k, source + 4 * static_cast<size_t>(k), groups, x + k, y, lanes);
+    k += 4 * groups;
   }
 #endif
   for (; k < count; ++k)
-    StorePixel(target + 3 * k, ScreenPixel(Load32(sourceOf(k)), matAt(k)));
+    single(k);
 }
 
 } // namespace
+
+void UseBaselineCompose(bool baseline) {
+#if defined(__SSE2__)
+  GroupsOfFour = ChooseComposeGroups(baseline);
+#else
+  (void)baseline;
+#endif
+}
 
 void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMat,
                  const CONTENT_RECT &area, Image &backBuffer) {
@@ -336,12 +391,20 @@ void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMa
   const int32_t step = ZoomStep(layout.Zoom);
   // Byte offsets of each screen column's picture pixel within a picture row.
   std::vector<int32_t> columns;
+  std::vector<uint32_t> gathered;
   if (step != 65536) {
     columns.resize(static_cast<size_t>(width));
+    gathered.resize(static_cast<size_t>(width));
     for (int32_t j = 0; j < width; ++j)
       columns[static_cast<size_t>(j)] =
           4 * ShownPixel(area.Left + j - whole.Left, step, layout.PictureWidth);
   }
+  // The bytes of a picture row that the area shows.
+  const size_t firstByte =
+      4 * static_cast<size_t>(ShownPixel(area.Left - whole.Left, step, layout.PictureWidth));
+  const size_t shownBytes =
+      4 * static_cast<size_t>(ShownPixel(area.Right - 1 - whole.Left, step, layout.PictureWidth)) +
+      4 - firstByte;
   const int32_t padding = backBuffer.GetRowPadding();
   const size_t rowBytes = 3 * static_cast<size_t>(width) + static_cast<size_t>(padding);
   int32_t previousRow = -1;
@@ -357,15 +420,28 @@ void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMa
     }
     previousRow = shownRow;
     const uint8_t *row = picture.GetRow(shownRow);
-    if (columns.empty()) {
-      const uint8_t *source = row + 4 * static_cast<size_t>(area.Left - whole.Left);
-      ComposeRow<true>(target, width, area.Left, y, mat,
-                       [source](int32_t k) { return source + 4 * static_cast<size_t>(k); });
-    } else {
-      const int32_t *offsets = columns.data();
-      ComposeRow<false>(target, width, area.Left, y, mat,
-                        [row, offsets](int32_t k) { return row + offsets[k]; });
+#if defined(__SSE2__)
+    // The part of the next picture row that will be shown is asked for while this one is
+    // composed.
+    if (i + 1 < height) {
+      const int32_t next = ShownPixel(y + 1 - whole.Top, step, layout.PictureHeight);
+      if (next != shownRow) {
+        const char *from = reinterpret_cast<const char *>(picture.GetRow(next)) + firstByte;
+        for (size_t at = 0; at < shownBytes; at += 64)
+          _mm_prefetch(from + at, _MM_HINT_T0);
+      }
     }
+#endif
+    const uint8_t *source = row + 4 * static_cast<size_t>(area.Left - whole.Left);
+    if (!columns.empty()) {
+      // The row's shown pixels gathered side by side first, then composed as a plain row.
+      const int32_t *offsets = columns.data();
+      uint32_t *line = gathered.data();
+      for (int32_t j = 0; j < width; ++j)
+        line[j] = Load32(row + offsets[j]);
+      source = reinterpret_cast<const uint8_t *>(line);
+    }
+    ComposeRow(target, width, area.Left, y, mat, source);
     if (padding > 0)
       std::memset(target + 3 * static_cast<size_t>(width), 0, static_cast<size_t>(padding));
   }

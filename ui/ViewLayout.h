@@ -124,4 +124,8 @@ CONTENT_RECT GetChangedArea(const VIEW_LAYOUT &layout, const PICTURE_RECT &rect,
 void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMat,
                  const CONTENT_RECT &area, Image &backBuffer);
 
+// The compose uses the best instructions the processor has; true limits it to those every
+// processor of the build's architecture has (for tests comparing the two).
+void UseBaselineCompose(bool baseline);
+
 } // namespace app

@@ -2,9 +2,6 @@
 
 #include "foundation/Exception.h"
 #include "framework/win32/ErrorReport.h"
-#include "framework/win32/Frame.h"
-#include "framework/win32/Panel.h"
-#include "framework/win32/View.h"
 #include "resources/ids.h"
 #include "services/String.h"
 #include "services/win32/Library.h"

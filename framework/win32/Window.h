@@ -102,8 +102,7 @@ LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 // The object bound to a window (its user data), or null.
 Window *GetWindowObject(HWND window);
 
-// The framework's private messages (the program numbers its own from WM_APP + 1 as well and
-// leaves these free).
+// The framework's private messages (the program's own windows add theirs in the gaps).
 enum : UINT {
   WM_APP_UPDATETOOLBAR = WM_APP + 2, // refresh the tool-bar buttons' state
   WM_APP_UPDATECOMMAND = WM_APP + 3, // set one command's state: wParam id, lParam app::Command*

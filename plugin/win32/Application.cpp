@@ -1,7 +1,7 @@
 #include "plugin/win32/Application.h"
 
+#include "document/ToolStyles.h"
 #include "document/Tools.h"
-#include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "framework/win32/ErrorReport.h"

@@ -4,7 +4,6 @@
 #include "framework/win32/Window.h"
 #include "plugin/win32/Application.h"
 #include "resources/ids.h"
-#include "services/HostPicture.h"
 #include "services/win32/Library.h"
 #include "ui/win32/AppWiring.h"
 

@@ -48,7 +48,7 @@ void SaveUserInterface(Registry &store) {
       panel->SaveSettings(store);
     }
   }
-  if (AppFrame *frame = GetMainFrame()) {
+  if (auto *frame = dynamic_cast<AppFrame *>(GetMainFrame())) {
     frame->ExchangeFrameSettings(store);
   }
 }

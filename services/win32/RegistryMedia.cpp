@@ -168,20 +168,21 @@ public:
   void ReadString(const char *name, String &value, const char *defaultText) override {
     if (defaultText == nullptr)
       defaultText = "";
-    String text;
+    // A plain block, not cleared: the system terminates what it writes, and the text is
+    // copied into the string once at the end.
+    std::unique_ptr<char[]> text;
     DWORD size = IniFirstSize;
     for (;;) {
-      text.SetSize(static_cast<int32_t>(size));
-      DWORD got = GetPrivateProfileStringA(Section.GetText(), name, defaultText, text.GetBuffer(),
-                                           size, IniPath.GetText());
+      text.reset(new char[size]);
+      DWORD got = GetPrivateProfileStringA(Section.GetText(), name, defaultText, text.get(), size,
+                                           IniPath.GetText());
       // A result one byte short of the buffer may have been cut: read again into one twice the
       // size, so that a value of any length takes a few reads, not one per kilobyte.
       if (got + 1 < size || size > static_cast<DWORD>(INT32_MAX) / 2)
         break;
       size *= 2;
     }
-    text.Fit();
-    value.Assign(text);
+    value.Assign(text.get());
   }
 
   void WriteInt(const char *name, int32_t value) override {

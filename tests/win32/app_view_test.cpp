@@ -5,6 +5,7 @@
 
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "document/ToolStyles.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
@@ -17,6 +18,7 @@
 #include "services/Options.h"
 #include "ui/ViewLayout.h"
 #include "ui/win32/AppView.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <cstring>
@@ -92,6 +94,7 @@ protected:
     Host::Offer();
   }
   void TearDown() override {
+    app::SetMainFrame(nullptr);
     FrameworkTest::TearDown();
     app::SetToolChangedHook(nullptr);
     app::DestroyTools();

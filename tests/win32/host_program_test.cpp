@@ -99,6 +99,10 @@ TEST(HostProgram, BadInputIsRefusedWithAnError) {
   DeleteFileA(out.c_str());
   EXPECT_EQ(RunHost("\"" + garbage + "\" \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost("\"" + Scratch("missing.png") + "\" \"" + out + "\""), 2u);
+  // A BMP of 119 bytes whose header claims 520 x 131072 pixels.
+  EXPECT_EQ(RunHost("\"" BRUSHMOTE_TEST_SOURCE_DIR "/tools/render/testdata/lying-size.bmp\" \"" +
+                    out + "\""),
+            2u);
   EXPECT_EQ(RunHost("--plugin nowhere.dll \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost(""), 1u);
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);

@@ -285,6 +285,18 @@ TEST(SettingsIniFile, ValuesOfManyMegabytesLoad) {
     out << std::string(megabytes, 'x') << "\r\nText=";
     out << std::string(megabytes, 't') << "\r\nByte=9\r\n";
   }
+  // Dated an hour back, as a file left by an earlier run: the system reads a file changed in
+  // the last seconds anew for every value.
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+  time.QuadPart -= 3600ULL * 10000000ULL;
+  FILETIME earlier = {time.LowPart, time.HighPart};
+  SetFileTime(file, nullptr, nullptr, &earlier);
+  CloseHandle(file);
   app::Registry store(app::MakeIniFileMedium(path.c_str()));
   store.Begin(true);
   SETTINGS s;

@@ -263,10 +263,11 @@ void AppView::DrawPicture(HDC dc, const CONTENT_RECT &clip) {
   try {
     Member->BackBuffer.Create(width, height, 3);
   } catch (const std::exception &) {
-    // Too large a back buffer: a smaller zoom is likelier to fit next time. Only the first
+    // Too large a back buffer: 100 % is likelier to fit next time. The zoom goes back through
+    // the zoom command, after this paint, so that layout and title follow it. Only the first
     // failure after a good paint is reported.
     if (Member->Zoom > 100) {
-      Member->Zoom = 100;
+      PostMessageA(GetHandle(), WM_COMMAND, MAKEWPARAM(IDM_ZOOM_100, 0), 0);
     }
     if (Member->ReportPaintFailure) {
       Member->ReportPaintFailure = false;

@@ -1,11 +1,11 @@
 #include "ui/win32/AppWiring.h"
 
+#include "framework/win32/Frame.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/View.h"
 #include "resources/ids.h"
 #include "services/String.h"
-#include "ui/win32/AppFrame.h"
 
 #include <initializer_list>
 #include <memory>
@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<AppFrame> MainFrame;
+std::unique_ptr<Frame> MainFrame;
 std::unique_ptr<Panel> Panels[PanelCount];
 HWND HostWindow = nullptr;
 
@@ -29,9 +29,9 @@ bool PanelWindowExists(const Panel *panel) {
 
 } // namespace
 
-AppFrame *GetMainFrame() { return MainFrame.get(); }
+Frame *GetMainFrame() { return MainFrame.get(); }
 
-void SetMainFrame(AppFrame *frame) {
+void SetMainFrame(Frame *frame) {
   if (frame != MainFrame.get()) {
     SetMainWindowObject(frame);
     MainFrame.reset(frame);
@@ -51,7 +51,7 @@ HWND GetHostWindow() { return HostWindow; }
 void SetHostWindow(HWND window) { HostWindow = window; }
 
 void Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (AppFrame *frame = MainFrame.get()) {
+  if (Frame *frame = MainFrame.get()) {
     for (HWND window : {frame->GetHandle(), Window::HandleOf(frame->GetView())}) {
       if (window != nullptr && ::IsWindow(window)) {
         SendMessageA(window, message, wParam, lParam);
@@ -83,7 +83,7 @@ bool IsPanelVisible(int32_t index) {
 }
 
 bool IdleStep() {
-  AppFrame *frame = MainFrame.get();
+  Frame *frame = MainFrame.get();
   return frame != nullptr && frame->IdleStep();
 }
 

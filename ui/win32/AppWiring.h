@@ -1,7 +1,9 @@
 // The program's own wiring of its windows: the program-wide slots of one run (the main frame,
-// the four floating panels, the host's window), the messages the program's windows send one
-// another, and the operations that reach the windows through the slots.
+// the four floating panels, the host's window) and the operations that reach the windows
+// through them, such as the broadcasts of the program's own messages (ui/win32/Messages.h).
 #pragma once
+
+#include "ui/win32/Messages.h"
 
 #include <windows.h>
 
@@ -9,15 +11,8 @@
 
 namespace app {
 
-class AppFrame;
+class Frame;
 class Panel;
-
-// The program's private messages (the framework keeps WM_APP + 2, + 3, + 6, + 7 and + 9).
-enum : UINT {
-  WM_APP_TOOLCHANGED = WM_APP + 1,    // the current tool changed; wParam = tool index
-  WM_APP_OPTIONSCHANGED = WM_APP + 4, // the options record changed
-  WM_APP_SPRAYREPLACED = WM_APP + 5,  // the catalog replaced the current spray style
-};
 
 // The panel slots by index.
 enum : int32_t {
@@ -28,10 +23,11 @@ enum : int32_t {
   PanelCount = 4,
 };
 
-// The main frame of the run. Takes ownership; a different frame held before is deleted. The
-// frame is also the framework's main window, which modal states disable.
-AppFrame *GetMainFrame();
-void SetMainFrame(AppFrame *frame);
+// The main frame of the run (the run's app::AppFrame; tests of the view put a frame of their
+// own here). Takes ownership; a different frame held before is deleted. The frame is also the
+// framework's main window, which modal states disable.
+Frame *GetMainFrame();
+void SetMainFrame(Frame *frame);
 // A panel slot; empty slots (null) are skipped by every operation below.
 Panel *GetPanel(int32_t index);
 // Takes ownership; a different panel held before at that index is deleted.
