@@ -1,5 +1,6 @@
 #include "tools/render/StrokeScript.h"
 
+#include "document/ToolStyles.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
