@@ -30,6 +30,15 @@ using fwtest::ShownMessages;
 const double Pi = 3.14159265358979323846;
 const COLORREF Cyan = RGB(0, 255, 255);
 
+// The tip windows of modeless dialogs and the track bar need the common controls.
+void InitialiseCommonControls() {
+  static const bool ready = [] {
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    return InitCommonControlsEx(&classes) != FALSE;
+  }();
+  (void)ready;
+}
+
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 // The left button pressed at the first point, moved through the others and released at the
@@ -132,6 +141,7 @@ class ControlTest : public FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    InitialiseCommonControls();
     dialog.CreateModeless(nullptr);
     dialog.Show(SW_SHOWNOACTIVATE);
     Pump(5);
@@ -366,7 +376,9 @@ ModalScript::Step Press(int32_t button) {
   };
 }
 
-TEST_F(FrameworkTest, LimitDialogAcceptsFromTheMinimumUpToTheMaximum) {
+using LimitDialogTest = FrameworkTest;
+
+TEST_F(LimitDialogTest, AcceptsFromTheMinimumUpToTheMaximum) {
   struct Case {
     const char *Typed;
     double Minimum, Maximum;
@@ -412,7 +424,7 @@ TEST_F(FrameworkTest, LimitDialogAcceptsFromTheMinimumUpToTheMaximum) {
   EXPECT_EQ(0, app::Modal::GetCount());
 }
 
-TEST_F(FrameworkTest, LimitDialogShowsTheLimitItStartsWith) {
+TEST_F(LimitDialogTest, ShowsTheLimitItStartsWith) {
   app::LimitDialog dialog;
   dialog.Initialize(0.1, 0.001);
   std::string shown;
@@ -436,6 +448,7 @@ class GeneralPanelTest : public FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    InitialiseCommonControls();
     app::SetGeneralStyle(app::DefaultGeneralStyle());
     panel = new app::GeneralPanel;
     SetPanel(0, panel);
@@ -558,7 +571,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
   // Kept in the settings and read back by the next panel.
   std::map<std::string, std::string> values;
   panel->SaveSettings(*fwtest::MakeStore(values, false));
-  EXPECT_EQ(1u, values.count("Panel\\General\\Limit\\Gravity"));
+  EXPECT_EQ(1u, values.count("Panel\\General\\Limit/Gravity"));
   app::GeneralPanel next;
   next.LoadSettings(*fwtest::MakeStore(values, true));
   EXPECT_EQ(2.0, next.GetGravityLimit());
@@ -572,7 +585,7 @@ TEST_F(GeneralPanelTest, StoredLimitsLoadUnchangedUnlessTheyAreNoNumber) {
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
     if (c.Stored != nullptr) {
-      values["Panel\\General\\Limit\\Gravity"] = c.Stored;
+      values["Panel\\General\\Limit/Gravity"] = c.Stored;
     }
     app::GeneralPanel loaded;
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
