@@ -68,7 +68,6 @@
 #define IDD_SPLIT 815
 
 // Controls of the options and information dialogs (templates 800 and 801).
-#define IDC_APPLY 1000
 #define IDC_TURN_INTERVAL 1100
 #define IDC_DISPLAYING_INTERVAL 1101
 #define IDC_HISTORY_MAX 1102
