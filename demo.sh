@@ -16,6 +16,10 @@ rm -f out/demo-window.png out/brushmote.ini # each demo starts from the default 
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
   --settings "Z:$PWD/out/demo-settings" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
 echo "The plug-in's result: out/demo-host.png; its window: out/demo-window.png"
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/general-panel.txt \
+  "Z:$PWD/out/demo-general-host.png"
+echo "The general panel: out/general-panel.png; its limit dialog: out/limit-dialog.png"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render

@@ -9,6 +9,9 @@ set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
              ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc
              ${CMAKE_SOURCE_DIR}/resources/frame.rc)
+# Every resource fragment the script includes (each window's templates in a file of its own).
+file(GLOB BRUSHMOTE_RC_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
+set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS ${BRUSHMOTE_RC_PARTS})
 # The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
 file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
      ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)

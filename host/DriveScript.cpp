@@ -101,6 +101,14 @@ int32_t FindNamed(const NAMED_VALUE *table, size_t count, const std::string &nam
   return 0;
 }
 
+// The words from `first` on, one space between two.
+std::string JoinWords(const std::vector<std::string> &words, size_t first) {
+  std::string joined;
+  for (size_t i = first; i < words.size(); ++i)
+    joined += (i > first ? " " : "") + words[i];
+  return joined;
+}
+
 // One line's words after the command; false with the reason in `error`.
 bool ParseStep(const std::string &command, const std::vector<std::string> &words, DRIVE_STEP &step,
                std::string &error) {
@@ -181,11 +189,22 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
   }
   if (command == "screenshot") {
     step.Op = DRIVE_OP::Screenshot;
-    if (words.size() != 1) {
+    if (words.empty()) {
       error = "screenshot takes one file name (without spaces)";
       return false;
     }
     step.File = words[0];
+    step.Window = JoinWords(words, 1);
+    return true;
+  }
+  if (command == "click") {
+    step.Op = DRIVE_OP::Click;
+    if (words.size() < 2 || !ParseInt(words[0], step.Values[0]) || step.Values[0] < 1 ||
+        step.Values[0] > 0xFFFF) {
+      error = "click takes a control id and a window title";
+      return false;
+    }
+    step.Window = JoinWords(words, 1);
     return true;
   }
   error = "unknown command \"" + command + "\"";

@@ -8,7 +8,10 @@
 //   command ID                 a menu or tool-bar command: a number or an IDM_ name
 //   key NAME                   such as ctrl+z, f11, alt+f4, shift+tab, a, 5, delete
 //   wait-quiet [MS]            until the view is quiet (default 30000 ms)
-//   screenshot FILE.png        the main window as the screen shows it
+//   screenshot FILE.png [TITLE]  the main window (or the run's window with that title, such as
+//                              a panel or a dialog) as the screen shows it
+//   click ID TITLE             a left click in the middle of the control ID of the run's
+//                              window with that title (a panel or a dialog)
 //   close                      closes the main window and waits until it is gone
 //
 // "#" starts a comment; blank lines are skipped.
@@ -31,6 +34,7 @@ enum class DRIVE_OP {
   Key,
   WaitQuiet,
   Screenshot,
+  Click,
   Close
 };
 
@@ -44,6 +48,7 @@ struct DRIVE_STEP {
   int32_t Key = 0;                // virtual-key code of the key step
   std::vector<int32_t> Modifiers; // virtual-key codes held around the key, in script order
   std::string File;               // the screenshot's file name
+  std::string Window;             // the title of the window of a click or screenshot
 };
 
 // Default waits when a step gives none.

@@ -57,6 +57,31 @@ HWND FindMainWindow() {
   return find.Found;
 }
 
+struct FIND_TITLED {
+  DWORD Process;
+  const char *Title;
+  HWND Found;
+};
+
+BOOL CALLBACK FindTitledWindowProc(HWND window, LPARAM data) {
+  FIND_TITLED &find = *reinterpret_cast<FIND_TITLED *>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char title[128] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (process != find.Process || !IsWindowVisible(window) || std::strcmp(title, find.Title) != 0)
+    return TRUE;
+  find.Found = window;
+  return FALSE;
+}
+
+// A visible top-level window of this process with exactly that title, or null.
+HWND FindTitledWindow(const std::string &title) {
+  FIND_TITLED find = {GetCurrentProcessId(), title.c_str(), nullptr};
+  EnumWindows(FindTitledWindowProc, reinterpret_cast<LPARAM>(&find));
+  return find.Found;
+}
+
 } // namespace
 
 struct DriverMember {
@@ -89,7 +114,13 @@ struct DriverMember {
   void Key(const DRIVE_STEP &step);
   void Command(int32_t id);
   void WaitQuiet(DWORD ms);
-  void Screenshot(const std::string &file);
+  void Screenshot(const std::string &file, const std::string &title);
+  void Click(int32_t id, const std::string &title);
+  // The window of a click or screenshot: waits for it a while, as for a dialog that is
+  // opening.
+  HWND TitledWindow(const std::string &title);
+  // The pointer moved to the screen position, with the button events given.
+  void MouseAtScreen(POINT point, DWORD buttonFlags);
   void Close();
 };
 
@@ -131,7 +162,9 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
   case DRIVE_OP::WaitQuiet:
     return WaitQuiet(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Screenshot:
-    return Screenshot(step.File);
+    return Screenshot(step.File, step.Window);
+  case DRIVE_OP::Click:
+    return Click(v[0], step.Window);
   case DRIVE_OP::Close:
     return Close();
   }
@@ -200,6 +233,10 @@ void DriverMember::MouseAt(int32_t x, int32_t y, DWORD buttonFlag) {
   BringForward();
   POINT point = {x, y};
   ClientToScreen(view, &point);
+  MouseAtScreen(point, buttonFlag);
+}
+
+void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
   // Absolute positions are in 1/65536 of the screen; rounded up so that they map back to the
   // same pixel.
   const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
@@ -275,8 +312,31 @@ void DriverMember::WaitQuiet(DWORD ms) {
   }
 }
 
-void DriverMember::Screenshot(const std::string &file) {
-  HWND main = MainWindow();
+HWND DriverMember::TitledWindow(const std::string &title) {
+  for (DWORD waited = 0;; waited += PollMs) {
+    if (HWND window = FindTitledWindow(title))
+      return window;
+    if (waited >= CloseWaitMs)
+      throw StepFailure{"no window \"" + title + "\""};
+    Sleep(PollMs);
+  }
+}
+
+void DriverMember::Click(int32_t id, const std::string &title) {
+  Sync();
+  HWND window = TitledWindow(title);
+  HWND control = GetDlgItem(window, id);
+  if (control == nullptr || !IsWindowVisible(control))
+    throw StepFailure{"the window \"" + title + "\" has no control " + std::to_string(id)};
+  SetForegroundWindow(window);
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  MouseAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2},
+                MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP);
+}
+
+void DriverMember::Screenshot(const std::string &file, const std::string &title) {
+  HWND main = title.empty() ? MainWindow() : TitledWindow(title);
   RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sync();
   RECT rect = {};

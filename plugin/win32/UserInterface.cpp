@@ -6,6 +6,7 @@
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/GeneralPanel.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   for (int32_t index = 0; index < PanelCount; ++index) {
     SetPanel(index, nullptr);
   }
+  SetPanel(PanelGeneral, new GeneralPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);

@@ -30,6 +30,8 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
                              "wait-quiet\n"
                              "wait-quiet 500\n"
                              "screenshot out/one.png\n"
+                             "screenshot out/two.png General  Status\n"
+                             "click 1305 General Status\n"
                              "close\n";
   std::vector<DRIVE_STEP> steps;
   std::string error;
@@ -54,7 +56,9 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
       {DRIVE_OP::WaitQuiet, 15, {app::DriveQuietWaitMs}},
       {DRIVE_OP::WaitQuiet, 16, {500}},
       {DRIVE_OP::Screenshot, 17, {}},
-      {DRIVE_OP::Close, 18, {}},
+      {DRIVE_OP::Screenshot, 18, {}},
+      {DRIVE_OP::Click, 19, {1305}},
+      {DRIVE_OP::Close, 20, {}},
   };
   ASSERT_EQ(steps.size(), std::size(expected));
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -69,6 +73,10 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
   EXPECT_TRUE(steps[10].Modifiers.empty());
   EXPECT_EQ(steps[11].Key, 0xBB); // the plus key
   EXPECT_EQ(steps[14].File, "out/one.png");
+  EXPECT_EQ(steps[14].Window, "");
+  EXPECT_EQ(steps[15].File, "out/two.png");
+  EXPECT_EQ(steps[15].Window, "General Status"); // the title's words, one space between two
+  EXPECT_EQ(steps[16].Window, "General Status");
 }
 
 TEST(DriveScript, BadLinesAreNamed) {
@@ -95,6 +103,8 @@ TEST(DriveScript, BadLinesAreNamed) {
       {"key f25\n", "line 1: \"f25\" is not a key name"},
       {"key\n", "line 1: key takes one name such as ctrl+z"},
       {"screenshot\n", "line 1: screenshot takes one file name (without spaces)"},
+      {"click 1305\n", "line 1: click takes a control id and a window title"},
+      {"click ok General Status\n", "line 1: click takes a control id and a window title"},
       {"close now\n", "line 1: close takes no arguments"},
   };
   for (const Case &c : cases) {
