@@ -39,13 +39,17 @@ namespace {
 
 // The swing of the emission direction for particle `index` of the burst of turn `turnCount`, in
 // degrees, between -VelocityWidth/2 and +VelocityWidth/2. The phase advances by
-// VelocityRotationSpeed degrees a turn, spread evenly over the particles of one burst.
+// VelocityRotationSpeed degrees a turn, spread evenly over the particles of one burst. Its terms
+// are added left to right as turn's share + particle's share + half the width: floating-point
+// addition does not associate, and another order changes the phase in the last place now and
+// then, enough to break exact replay of a stroke.
 double SwingAngle(const SPRAYSTYLE &settings, int32_t turnCount, int32_t index) {
   const double w = settings.VelocityWidth;
   const double speed = settings.VelocityRotationSpeed;
-  double g = static_cast<double>(turnCount) * speed + w / 2;
+  double g = static_cast<double>(turnCount) * speed;
   if (settings.Count > 0) // a burst's share; 0 for a stroke's first particle when Count is 0
     g += static_cast<double>(index) * speed / settings.Count;
+  g += w / 2;
   switch (settings.VelocityMode) {
   case VelocityLeftSpin:
     return std::fmod(g, w) - w / 2;

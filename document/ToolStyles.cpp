@@ -43,61 +43,6 @@ void SelectToolSection(Registry &store, int32_t tool, const char *group) {
   store.SelectSection(section);
 }
 
-void ExchangeSprayStyle(Registry &store, SPRAYSTYLE &s) {
-  const SPRAYSTYLE d = DefaultSprayStyle();
-  store.ExchangeDouble("Repulsion", s.Repulsion, d.Repulsion);
-  store.ExchangeDouble("RepulsionArea", s.RepulsionArea, d.RepulsionArea);
-  store.ExchangeDouble("Gravity", s.Gravity, d.Gravity);
-  store.ExchangeDouble("gravityArea", s.gravityArea, d.gravityArea);
-  store.ExchangeDouble("Brake", s.Brake, d.Brake);
-  store.ExchangeDouble("Viscosity", s.Viscosity, d.Viscosity);
-  store.ExchangeDouble("ViscosityArea", s.ViscosityArea, d.ViscosityArea);
-  store.ExchangeInt("Life", s.Life, d.Life);
-  store.ExchangeDouble("LimitedSpeed", s.LimitedSpeed, d.LimitedSpeed);
-  store.ExchangeBool("UseLimitedSpeed", s.UseLimitedSpeed, d.UseLimitedSpeed);
-  store.ExchangePoint("Velocity", s.Velocity, d.Velocity);
-  store.ExchangeDouble("VelocityWiggle", s.VelocityWiggle, d.VelocityWiggle);
-  store.ExchangeDouble("VelocityWidth", s.VelocityWidth, d.VelocityWidth);
-  store.ExchangeDouble("VelocityRotationSpeed", s.VelocityRotationSpeed, d.VelocityRotationSpeed);
-  store.ExchangeInt("VelocityMode", s.VelocityMode, d.VelocityMode);
-  store.ExchangeInt("Count", s.Count, d.Count);
-  store.ExchangeInt("Size", s.Size, d.Size);
-  store.ExchangeDouble("Throwing", s.Throwing, d.Throwing);
-  store.ExchangeBool("UseSpin", s.UseSpin, d.UseSpin);
-  store.ExchangeInt("SpinStep", s.SpinStep, d.SpinStep);
-  store.ExchangeDouble("SpinAngle", s.SpinAngle, d.SpinAngle);
-  store.ExchangeDouble("SpinAngleWiggle", s.SpinAngleWiggle, d.SpinAngleWiggle);
-  store.ExchangeBool("UseSplit", s.UseSplit, d.UseSplit);
-  store.ExchangeInt("SplitMode", s.SplitMode, d.SplitMode);
-  store.ExchangeInt("SplitStep1", s.SplitStep1, d.SplitStep1);
-  store.ExchangeInt("SplitStep2", s.SplitStep2, d.SplitStep2);
-  store.ExchangeDouble("SplitAngle1", s.SplitAngle1, d.SplitAngle1);
-  store.ExchangeDouble("SplitAngle2", s.SplitAngle2, d.SplitAngle2);
-  store.ExchangeDouble("SplitAngleWiggle", s.SplitAngleWiggle, d.SplitAngleWiggle);
-  store.ExchangeInt("SplitLag", s.SplitLag, d.SplitLag);
-  store.ExchangeInt("SplitGenerations", s.SplitGenerations, d.SplitGenerations);
-  store.ExchangeDouble("SplitRate", s.SplitRate, d.SplitRate);
-}
-
-void ExchangeColorStyle(Registry &store, const TOOL_INFO &info, COLORSTYLE &c) {
-  const COLORSTYLE d = DefaultColorStyle();
-  for (int j = 0; j < 2; ++j) {
-    for (int k = 0; k < 4; ++k) {
-      if (k < 3 ? !info.UsesColorComponents : !info.UsesOpacity)
-        continue;
-      char name[16];
-      std::snprintf(name, sizeof name, "Color%d_%d", j, k);
-      const int shift = 8 * k;
-      uint8_t byte = static_cast<uint8_t>(c.Colors[j] >> shift);
-      store.ExchangeByte(name, byte, static_cast<uint8_t>(d.Colors[j] >> shift));
-      c.Colors[j] = (c.Colors[j] & ~(0xFFu << shift)) | (uint32_t(byte) << shift);
-    }
-  }
-  store.ExchangeBool("useFore", c.useFore, d.useFore);
-  store.ExchangeInt("Coloring", c.Coloring, d.Coloring);
-  store.ExchangeInt("CycleLength", c.CycleLength, d.CycleLength);
-}
-
 } // namespace
 
 const SPRAYSTYLE &GetSprayStyle(int32_t tool) { return Styles.Spray[ResolveTool(tool)]; }
@@ -134,7 +79,8 @@ void ExchangeSpraySettings(Registry &store) {
 void ExchangeColorSettings(Registry &store) {
   for (int32_t tool = 0; tool < ToolCount; ++tool) {
     SelectToolSection(store, tool, "Color");
-    ExchangeColorStyle(store, GetToolInfo(tool), Styles.Color[tool]);
+    const TOOL_INFO &info = GetToolInfo(tool);
+    ExchangeColorStyle(store, Styles.Color[tool], info.UsesColorComponents, info.UsesOpacity);
     // The colour panel and the engine know only colorings 0..3 and cycles of a turn or more.
     if (store.IsLoading())
       ValidateColorStyle(Styles.Color[tool]);

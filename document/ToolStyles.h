@@ -31,8 +31,9 @@ COLORSTYLE CopyColorStyle(int32_t tool = -1);
 // Stores the record for the tool, then repairs the stored copy (ValidateColorStyle).
 void SetColorStyle(const COLORSTYLE &style, int32_t tool = -1);
 
-// Loads or saves the three colour styles in the sections "<tool name>\Color". Loaded values
-// are stored as read; only SetColorStyle repairs them.
+// Loads or saves the three colour styles in the sections "<tool name>\Color". Loaded records
+// are repaired as SetColorStyle repairs them, so that every stored record is one the panels
+// and the engine know.
 void ExchangeColorSettings(Registry &store);
 
 } // namespace app

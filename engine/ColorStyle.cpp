@@ -26,19 +26,16 @@ uint32_t Interpolate(uint32_t c0, uint32_t c1, int64_t a, int64_t w) {
 COLORSTYLE DefaultColorStyle() {
   COLORSTYLE style;
   std::memset(&style, 0, sizeof style);
-  style.Colors[0] = DefaultForeColor;
-  style.Colors[1] = DefaultBackColor;
-  style.useFore = true;
-  style.Coloring = ColoringSingle;
-  style.CycleLength = 6;
+  SetFieldDefaults(style, ColorFields);
   return style;
 }
 
-void ValidateColorStyle(COLORSTYLE &style) {
-  if (style.Coloring < ColoringSingle || style.Coloring > ColoringRandom)
-    style.Coloring = ColoringSingle;
-  if (style.CycleLength <= 0)
-    style.CycleLength = 1;
+void ValidateColorStyle(COLORSTYLE &style) { RepairFields(style, ColorFields); }
+
+void ExchangeColorStyle(Registry &store, COLORSTYLE &style, bool components, bool opacity) {
+  const uint32_t skip =
+      (components ? 0u : uint32_t{FieldColorComponent}) | (opacity ? 0u : uint32_t{FieldOpacity});
+  ExchangeFields(store, style, ColorFields, skip);
 }
 
 uint32_t ParticleColor(const COLORSTYLE &color, int32_t life, int32_t age, int32_t mode,

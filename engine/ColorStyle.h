@@ -4,6 +4,9 @@
 // uint32 values whose little-endian bytes are red, green, blue, alpha.
 #pragma once
 
+#include "services/FieldTable.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace app {
@@ -27,11 +30,38 @@ struct COLORSTYLE {
 };
 static_assert(sizeof(COLORSTYLE) == 20, "colour block layout");
 
-// Default colours: opaque red and opaque black.
-enum : uint32_t {
-  DefaultForeColor = 0xFF0000FFu,
-  DefaultBackColor = 0xFF000000u,
+#if defined(__BYTE_ORDER__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "colour bytes are red, green, blue, alpha");
+#endif
+
+// The settings, one row each in exchange order: ColorFields[ColorCycleLength] is the row of
+// CycleLength.
+enum ColorValue : int32_t {
+#define COLOR_FIELD(row, table_row) Color##row,
+#include "engine/ColorFields.inc"
+#undef COLOR_FIELD
+  ColorValueCount
 };
+
+#define COLOR(field) offsetof(COLORSTYLE, field)
+inline constexpr FIELD ColorFields[ColorValueCount] = {
+#define COLOR_FIELD(row, table_row) table_row,
+#include "engine/ColorFields.inc"
+#undef COLOR_FIELD
+};
+#undef COLOR
+
+// The default of colour j (0 fore, 1 back) as the table gives it byte by byte.
+constexpr uint32_t DefaultColor(int32_t j) {
+  uint32_t color = 0;
+  for (int32_t k = 0; k < 4; ++k)
+    color |= static_cast<uint32_t>(ColorFields[ColorColor0_0 + 4 * j + k].Default) << (8 * k);
+  return color;
+}
+// Opaque red and opaque black.
+inline constexpr uint32_t DefaultForeColor = DefaultColor(0);
+inline constexpr uint32_t DefaultBackColor = DefaultColor(1);
 
 // A record with the defaults (opaque red and black, useFore, single colouring, cycle of 6),
 // every byte between fields zero.
@@ -39,6 +69,10 @@ COLORSTYLE DefaultColorStyle();
 
 // Repairs a record: a Coloring outside 0..3 becomes single, a CycleLength below 1 becomes 1.
 void ValidateColorStyle(COLORSTYLE &style);
+
+// Loads or saves one record's values in the store's current section, without repairing: red,
+// green and blue only with `components`, alpha only with `opacity`.
+void ExchangeColorStyle(Registry &store, COLORSTYLE &style, bool components, bool opacity);
 
 // The colour a particle paints with in this turn.
 //   color: the colour block of the particle's settings item; life: that item's Life;

@@ -2,7 +2,6 @@
 
 #include "services/Registry.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace app {
@@ -12,8 +11,9 @@ namespace {
 GENERALSTYLE TheGeneralStyle = DefaultGeneralStyle();
 
 void Derive(GENERALSTYLE &style) {
-  style.EngineGravityX = style.GravityX * 0.0625;
-  style.EngineGravityY = style.GravityY * 0.0625;
+  const FieldUnit unit = GeneralFields[GeneralGravity].Unit;
+  style.EngineGravityX = EngineValue(unit, style.GravityX);
+  style.EngineGravityY = EngineValue(unit, style.GravityY);
 }
 
 } // namespace
@@ -21,10 +21,7 @@ void Derive(GENERALSTYLE &style) {
 GENERALSTYLE DefaultGeneralStyle() {
   GENERALSTYLE style;
   std::memset(&style, 0, sizeof style);
-  style.GravityX = 0.0;
-  style.GravityY = 0.5;
-  style.Lively = 0.5;
-  style.GravityType = GravityParallel;
+  SetFieldDefaults(style, GeneralFields);
   Derive(style);
   return style;
 }
@@ -41,27 +38,13 @@ void SetGeneralStyle(const GENERALSTYLE &style) {
 }
 
 void ExchangeGeneralSettings(Registry &store) {
-  const GENERALSTYLE d = DefaultGeneralStyle();
-  GENERALSTYLE &s = TheGeneralStyle;
   store.SelectSection(nullptr);
-  store.ExchangeInt("GravityType", s.GravityType, d.GravityType);
-  store.ExchangeDouble("GravityX", s.GravityX, d.GravityX);
-  store.ExchangeDouble("GravityY", s.GravityY, d.GravityY);
-  store.ExchangeDouble("Lively", s.Lively, d.Lively);
+  ExchangeFields(store, TheGeneralStyle, GeneralFields);
   if (!store.IsLoading())
     return;
-  if (s.GravityType != GravityParallel && s.GravityType != GravityRadial)
-    s.GravityType = GravityParallel;
-  if (!(s.Lively >= 0))
-    s.Lively = 0;
-  else if (s.Lively > 1)
-    s.Lively = 1;
   // A gravity that is not a finite number would turn every particle's position into one.
-  if (!std::isfinite(s.GravityX))
-    s.GravityX = d.GravityX;
-  if (!std::isfinite(s.GravityY))
-    s.GravityY = d.GravityY;
-  Derive(s);
+  RepairFields(TheGeneralStyle, GeneralFields);
+  Derive(TheGeneralStyle);
 }
 
 } // namespace app

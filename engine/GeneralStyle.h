@@ -1,7 +1,10 @@
 // The settings that act on all particles alike: global gravity and the motion scale.
 #pragma once
 
+#include "services/FieldTable.h"
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace app {
@@ -22,6 +25,26 @@ struct GENERALSTYLE {
   int32_t GravityType;   // GravityParallel or GravityRadial
 };
 
+static_assert(offsetof(GENERALSTYLE, GravityY) == offsetof(GENERALSTYLE, GravityX) + sizeof(double),
+              "the gravity is one point");
+
+// The settings, one row each in exchange order: GeneralFields[GeneralLively] is the row of
+// Lively. The derived fields have no row.
+enum GeneralValue : int32_t {
+#define GENERAL_FIELD(row, table_row) General##row,
+#include "engine/GeneralFields.inc"
+#undef GENERAL_FIELD
+  GeneralValueCount
+};
+
+#define GENERAL(field) offsetof(GENERALSTYLE, field)
+inline constexpr FIELD GeneralFields[GeneralValueCount] = {
+#define GENERAL_FIELD(row, table_row) table_row,
+#include "engine/GeneralFields.inc"
+#undef GENERAL_FIELD
+};
+#undef GENERAL
+
 // The defaults with the derived fields computed: parallel, 0.5 downward, Lively 0.5.
 GENERALSTYLE DefaultGeneralStyle();
 
@@ -29,7 +52,9 @@ GENERALSTYLE DefaultGeneralStyle();
 const GENERALSTYLE &GetGeneralStyle(GENERALSTYLE *copy = nullptr);
 // Stores every field as given (no clamping), then recomputes the derived fields.
 void SetGeneralStyle(const GENERALSTYLE &style);
-// Loads or saves the general style in the root section; loading repairs the values.
+// Loads or saves the general style in the root section. Loading brings the values into their
+// bounds (a gravity that is not a finite number takes its default) and derives the engine
+// values.
 void ExchangeGeneralSettings(Registry &store);
 
 // The gravity acceleration in cells a turn squared at grid position (x, y) in cells, for a grid

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/ColorStyle.h"
+#include "services/FieldTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,58 +90,41 @@ static_assert(sizeof(SPRAYSTYLE) == 232, "spray record layout");
 // SprayStyleKeySize bytes of a SPRAYSTYLE gives those fields again.
 void MakeSprayStyleKey(const SPRAYSTYLE &style, unsigned char (&key)[SprayStyleKeySize]);
 
+// The most particles one burst emits. A burst places its particles along the pointer's path of
+// one turn, in cells that hold 32 each, so a few thousand already fill every cell a fast stroke
+// crosses; and a stroke of this many a turn with the default life keeps about 100,000
+// particles alive, what the engine turns in one turn of the default 40 milliseconds. A larger
+// stored or set Count is lowered to this, and no panel slider may reach beyond it.
+enum : int32_t { SprayCountMax = 5000 };
+
+// The settings, one row each in exchange order: SprayFields[SprayCount] is the row of Count.
+enum SprayValue : int32_t {
+#define SPRAY_FIELD(row, table_row) Spray##row,
+#include "engine/SprayFields.inc"
+#undef SPRAY_FIELD
+  SprayValueCount
+};
+
+#define SPRAY(field) offsetof(SPRAYSTYLE, field)
+inline constexpr FIELD SprayFields[SprayValueCount] = {
+#define SPRAY_FIELD(row, table_row) table_row,
+#include "engine/SprayFields.inc"
+#undef SPRAY_FIELD
+};
+#undef SPRAY
+
 // Fills every field but Color with the defaults (SplitRate 0, which validation raises).
 void SetDefaults(SPRAYSTYLE &style);
 // A record with every byte zero, then the defaults (Color zero).
 SPRAYSTYLE DefaultSprayStyle();
-// Clamps the fields into their ranges; a value that is not a number becomes the lower bound.
+// Brings every field into its bounds: a value below the lower bound (or not a number) becomes
+// the lower bound, one above the upper bound the upper bound; the angles and the velocity are
+// never clamped but take their defaults when they are not finite numbers.
 void Validate(SPRAYSTYLE &style);
 // Converts a working copy into engine units (the stored records are never converted).
 void ToEngineUnits(SPRAYSTYLE &style);
 
-// The settings in exchange order, as indices into SprayRangeTable.
-enum SprayValue {
-  SprayRepulsion,
-  SprayRepulsionArea,
-  SprayGravity,
-  SprayGravityArea,
-  SprayBrake,
-  SprayViscosity,
-  SprayViscosityArea,
-  SprayLife,
-  SprayLimitedSpeed,
-  SprayUseLimitedSpeed,
-  SprayVelocity,
-  SprayVelocityWiggle,
-  SprayVelocityWidth,
-  SprayVelocityRotationSpeed,
-  SprayVelocityMode,
-  SprayCount,
-  SpraySize,
-  SprayThrowing,
-  SprayUseSpin,
-  SpraySpinStep,
-  SpraySpinAngle,
-  SpraySpinAngleWiggle,
-  SprayUseSplit,
-  SpraySplitMode,
-  SpraySplitStep1,
-  SpraySplitStep2,
-  SpraySplitAngle1,
-  SpraySplitAngle2,
-  SpraySplitAngleWiggle,
-  SpraySplitLag,
-  SpraySplitGenerations,
-  SpraySplitRate,
-  SprayValueCount
-};
-
-// Slider ends and input lower bounds of the detail dialogs, one pair per settings index; a
-// pair whose upper end is 0 gives only its lower end.
-struct SPRAY_RANGE {
-  int32_t Lower;
-  int32_t Upper;
-};
-extern const SPRAY_RANGE SprayRangeTable[SprayValueCount];
+// Loads or saves one record's values in the store's current section, without validating.
+void ExchangeSprayStyle(Registry &store, SPRAYSTYLE &style);
 
 } // namespace app

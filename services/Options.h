@@ -1,6 +1,9 @@
 // The plug-in-wide options that belong to no spray: engine pace, redraw rate, mat, history size.
 #pragma once
 
+#include "services/FieldTable.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace app {
@@ -19,6 +22,23 @@ struct OPTIONS {
   int32_t ViewMat;            // ViewMatCheck, ViewMatBlack or ViewMatWhite
   int32_t HistoryMax;         // most undo entries kept
 };
+
+// The options, one row each in exchange order: OptionFields[OptionHistoryMax] is the row of
+// HistoryMax.
+enum OptionValue : int32_t {
+#define OPTION_FIELD(row, table_row) Option##row,
+#include "services/OptionFields.inc"
+#undef OPTION_FIELD
+  OptionValueCount
+};
+
+#define OPTION(field) offsetof(OPTIONS, field)
+inline constexpr FIELD OptionFields[OptionValueCount] = {
+#define OPTION_FIELD(row, table_row) table_row,
+#include "services/OptionFields.inc"
+#undef OPTION_FIELD
+};
+#undef OPTION
 
 // 40 ms, every turn, check pattern, 100 entries.
 OPTIONS DefaultOptions();

@@ -1,4 +1,3 @@
-#include "document/StrokeScript.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
@@ -6,6 +5,7 @@
 #include "foundation/Image.h"
 #include "tests/unit/saved_records.h"
 #include "tools/picture/PictureFile.h"
+#include "tools/render/StrokeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,24 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
   EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
 }
 
+TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
+  // A burst of two thousand million particles would emit for minutes every turn.
+  app::STROKE_RESULT result{};
+  Render("canvas 64 64\nspray Count 2000000000\ndown 32 32\nturn\nup\n", &result);
+  EXPECT_EQ(result.Particles, 1 + app::SprayCountMax);
+  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count, app::SprayCountMax);
+
+  // Each half of a point setting reaches its own component.
+  app::StrokeScript script;
+  script.Parse("canvas 8 8\nspray VelocityY -3\nspray VelocityX 2\ngeneral GravityX 0.25\n");
+  app::Image picture;
+  script.Run(picture);
+  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.x, 2);
+  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.y, -3);
+  EXPECT_EQ(app::GetGeneralStyle().GravityX, 0.25);
+  EXPECT_EQ(app::GetGeneralStyle().GravityY, 0.5);
+}
+
 TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
   const struct {
     const char *text;
@@ -166,6 +184,8 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
       {"coloring plaid\n", 1, "unknown coloring"},
       {"usefore maybe\n", 1, "not on or off"},
       {"spray Speed 3\n", 1, "unknown spray setting \"Speed\""},
+      {"spray Velocity 3\n", 1, "unknown spray setting \"Velocity\""}, // VelocityX or Y
+      {"general Gravity 1\n", 1, "unknown general setting"},
       {"spray Count 2.5\n", 1, "not a whole number"},
       {"spray UseSpin 2\n", 1, "not on or off"},
       {"general Lively 2\n", 1, "between 0 and 1"},

@@ -150,6 +150,7 @@ TEST_F(StyleSettings, OutOfRangeValuesLoadInsideTheBounds) {
       {"Blur\\Spray", "SplitMode", "99999999999"},
       {"Blur\\Spray", "VelocityX", "inf"},
       {"Blur\\Spray", "VelocityY", "-12.5"},
+      {"Blur\\Spray", "Count", "2000000000"}, // edited by hand; would stall every turn
       {"Paint\\Color", "Coloring", "9"},
       {"Paint\\Color", "CycleLength", "-4"},
       {"Erase\\Color", "Color0_3", "300"},
@@ -183,6 +184,7 @@ TEST_F(StyleSettings, OutOfRangeValuesLoadInsideTheBounds) {
   EXPECT_LE(blur.SplitMode, 2);
   EXPECT_EQ(0.0, blur.Velocity.x);
   EXPECT_EQ(-12.5, blur.Velocity.y);
+  EXPECT_EQ(app::SprayCountMax, blur.Count);
 
   EXPECT_EQ(0, app::GetColorStyle(0).Coloring);
   EXPECT_EQ(1, app::GetColorStyle(0).CycleLength);

@@ -4,6 +4,7 @@
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Random.h"
+#include "services/Options.h"
 #include "tests/unit/saved_records.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -266,22 +270,83 @@ TEST(SprayStyle, EngineUnits) {
 }
 
 TEST(SprayStyle, RangeTableLimits) {
-  const app::SPRAY_RANGE *t = app::SprayRangeTable;
+  const app::FIELD *t = app::SprayFields;
   int nonZero = 0;
   for (int i = 0; i < app::SprayValueCount; ++i)
-    nonZero += (t[i].Lower != 0 || t[i].Upper != 0);
+    nonZero += (t[i].RangeLower != 0 || t[i].RangeUpper != 0);
   EXPECT_EQ(20, nonZero);
-  EXPECT_EQ(16, t[app::SprayRepulsionArea].Upper);
-  EXPECT_EQ(4, t[app::SprayVelocityMode].Upper);
-  EXPECT_EQ(360, t[app::SprayVelocityRotationSpeed].Upper);
-  EXPECT_EQ(2, t[app::SpraySplitMode].Upper);
+  EXPECT_EQ(16, t[app::SprayRepulsionArea].RangeUpper);
+  EXPECT_EQ(4, t[app::SprayVelocityMode].RangeUpper);
+  EXPECT_EQ(360, t[app::SprayVelocityRotationSpeed].RangeUpper);
+  EXPECT_EQ(2, t[app::SpraySplitMode].RangeUpper);
   for (int i : {app::SpraySpinStep, app::SpraySplitStep1, app::SpraySplitStep2,
                 app::SpraySplitGenerations}) {
-    EXPECT_EQ(1, t[i].Lower) << i;
-    EXPECT_EQ(0, t[i].Upper) << i;
+    EXPECT_EQ(1, t[i].RangeLower) << i;
+    EXPECT_EQ(0, t[i].RangeUpper) << i;
   }
-  EXPECT_EQ(1, t[app::SpraySplitRate].Upper);
+  EXPECT_EQ(1, t[app::SpraySplitRate].RangeUpper);
   EXPECT_EQ(31, app::SpraySplitRate);
+}
+
+// The rows of one record's table: each inside the record and on bytes of its own, stored names
+// distinct, control ranges and panel limits inside the bounds on load. Returns the names of the
+// rows whose default the repair changes.
+template <typename R, size_t N>
+std::vector<std::string> CheckTable(const app::FIELD (&rows)[N], const R &defaults) {
+  std::vector<int> owner(sizeof(R), -1);
+  std::set<std::string> names;
+  std::vector<std::string> changed;
+  R repaired = defaults;
+  app::RepairFields(repaired, rows);
+  for (size_t i = 0; i < N; ++i) {
+    const app::FIELD &row = rows[i];
+    SCOPED_TRACE(row.Name);
+    EXPECT_LE(row.Offset + app::FieldSize(row.Type), sizeof(R));
+    for (size_t b = row.Offset; b < row.Offset + app::FieldSize(row.Type) && b < sizeof(R); ++b) {
+      EXPECT_EQ(owner[b], -1) << "byte " << b << " is also row " << owner[b] << "'s";
+      owner[b] = static_cast<int>(i);
+    }
+    if (row.Type == app::FieldPoint) {
+      EXPECT_TRUE(names.insert(std::string(row.Name) + "X").second);
+      EXPECT_TRUE(names.insert(std::string(row.Name) + "Y").second);
+    } else {
+      EXPECT_TRUE(names.insert(row.Name).second);
+    }
+    if (row.Check == app::CheckRange || row.Check == app::CheckReset) {
+      EXPECT_LE(row.Lower, row.Upper);
+      EXPECT_LE(row.RangeUpper, row.Upper);
+      EXPECT_LE(row.LimitDefault, row.Upper);
+    }
+    EXPECT_LE(row.LimitMinimum, row.LimitDefault);
+    for (bool y : {false, true}) {
+      if (y && row.Type != app::FieldPoint)
+        continue;
+      EXPECT_EQ(app::GetFieldValue(&defaults, row, y), y ? row.DefaultY : row.Default);
+      if (app::GetFieldValue(&repaired, row, y) != app::GetFieldValue(&defaults, row, y))
+        changed.push_back(row.Name);
+    }
+  }
+  return changed;
+}
+
+TEST(FieldTables, RowsAreSoundAndDefaultsNeedNoRepair) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(CheckTable(app::SprayFields, app::DefaultSprayStyle()), Names{"SplitRate"});
+  EXPECT_EQ(CheckTable(app::ColorFields, app::DefaultColorStyle()), Names{});
+  EXPECT_EQ(CheckTable(app::GeneralFields, app::DefaultGeneralStyle()), Names{});
+  EXPECT_EQ(CheckTable(app::OptionFields, app::DefaultOptions()), Names{});
+}
+
+TEST(FieldTables, CountHasAnUpperBoundNoSliderPasses) {
+  const app::FIELD &count = app::SprayFields[app::SprayCount];
+  EXPECT_EQ(count.Upper, app::SprayCountMax);
+  EXPECT_LE(count.LimitDefault, app::SprayCountMax);
+  for (int32_t in : {app::SprayCountMax + 1, 2000000000, INT32_MAX}) {
+    SPRAYSTYLE s = app::DefaultSprayStyle();
+    s.Count = in;
+    app::Validate(s);
+    EXPECT_EQ(app::SprayCountMax, s.Count) << in;
+  }
 }
 
 // Restores the stored per-tool records when a test ends.

@@ -199,6 +199,53 @@ TEST_F(ToolStroke, SwingModesSweepTheDirection) {
   }
 }
 
+TEST_F(ToolStroke, SwingPhaseAddsTurnThenParticleThenHalfTheWidth) {
+  // Width 1, 0.1 degrees a turn, 3 a burst: here (turn + particle) + half width and
+  // (turn + half width) + particle differ in the last place for some particles, and so do the
+  // start velocities they give. Replay against another implementation needs the first order.
+  const double w = 1, s = 0.1;
+  const int32_t n = 3, turns = 6;
+  for (int32_t mode : {app::VelocityLeftSpin, app::VelocityRightSpin, app::VelocityWiper}) {
+    Spray([](SPRAYSTYLE &spray) {
+      spray.VelocityWidth = 1;
+      spray.VelocityRotationSpeed = 0.1;
+      spray.Count = 3;
+    });
+    SPRAYSTYLE spray = app::CopySprayStyle(0);
+    spray.VelocityMode = mode;
+    app::SetSprayStyle(spray, 0);
+    Emitted.clear();
+    Send(app::ToolEventButtonDown, 100, 100);
+    for (int turn = 0; turn < turns; ++turn)
+      Send(app::ToolEventTurn, 100, 100);
+    Send(app::ToolEventButtonUp, 100, 100);
+    ASSERT_EQ(Emitted.size(), 1u + n * turns);
+    int32_t telling = 0; // particles whose phase depends on the order
+    for (int32_t turn = 0; turn < turns; ++turn) {
+      for (int32_t i = 0; i < n; ++i) {
+        double g = turn * s;
+        g += i * s / n;
+        g += w / 2;
+        telling += g != turn * s + w / 2 + i * s / n;
+        double h = std::fmod(g, w) - w / 2;
+        if (mode == app::VelocityRightSpin)
+          h = -h;
+        if (mode == app::VelocityWiper) {
+          double l = std::fmod(g, 2 * w);
+          if (l > w)
+            l = 2 * w - l;
+          h = l - w / 2;
+        }
+        const double a = h * 2 * Pi / 360; // the velocity (1, 0) turned by a
+        const EMIT_REQUEST &r = Emitted[1 + turn * n + i].Request;
+        EXPECT_EQ(r.StartVelocity.x, std::cos(a)) << mode << " " << turn << " " << i;
+        EXPECT_EQ(r.StartVelocity.y, std::sin(a)) << mode << " " << turn << " " << i;
+      }
+    }
+    EXPECT_GE(telling, 2) << mode;
+  }
+}
+
 TEST_F(ToolStroke, RandomSwingStaysInsideTheWidthAndWidthZeroDisablesEverySwing) {
   Spray([](SPRAYSTYLE &s) {
     s.VelocityWidth = 60;

@@ -1,5 +1,7 @@
 // Stroke scripts: a recorded sequence of tool settings and pointer actions, replayed on a
-// picture through the real tools and engine, turn by turn as the picture view drives them.
+// picture through the real tools and engine, turn by turn as the picture view drives them. A
+// tool of the stroke renderer and the tests (library brushmote_stroke_script), not part of the
+// plug-in.
 //
 // One command a line; blanks separate the words. A line whose first word starts with '#' is a
 // comment, and so is the rest of a line from a word that is just '#'. Commands:
@@ -14,10 +16,11 @@
 //   usefore on|off
 //   cyclelength N
 //   spray NAME VALUE           a spray setting of the current tool by its settings name
-//                              (Count, Size, Life, VelocityMode, VelocityX, UseSpin, ...);
-//                              stored like the panels store it, so out-of-range values are
-//                              clamped
-//   general NAME VALUE         GravityType (0 or 1), GravityX, GravityY, Lively (0 to 1)
+//                              (Count, Size, Life, VelocityMode, VelocityX, UseSpin, ...: the
+//                              names of the spray settings table); stored like the panels
+//                              store it, so out-of-range values are clamped
+//   general NAME VALUE         GravityType (0 or 1), GravityX, GravityY, Lively (0 to 1); values
+//                              outside these bounds are refused
 //   down X Y                   the left button goes down at picture position (X, Y)
 //   move X Y                   the pointer moves to (X, Y); no turn passes
 //   turn [N]                   N engine turns (default 1), each followed by the tool's turn

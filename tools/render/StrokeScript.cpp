@@ -1,0 +1,566 @@
+#include "tools/render/StrokeScript.h"
+
+#include "document/ToolStyles.h"
+#include "document/Tools.h"
+#include "engine/ColorStyle.h"
+#include "engine/Core.h"
+#include "engine/GeneralStyle.h"
+#include "engine/SprayStyle.h"
+#include "foundation/Image.h"
+#include "foundation/Random.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct COMMAND_ROW;
+
+struct STROKE_COMMAND {
+  const COMMAND_ROW *Command;
+  int32_t Line;
+  int32_t Field;    // settings row, colour slot, tool or coloring
+  bool Y;           // the y of a point setting
+  double Values[3]; // numbers of the command (positions, counts, setting values)
+  uint32_t Color;
+};
+
+const char *const ColoringNames[] = {"single", "gradation", "cycle", "random"};
+const char *const ToolNames[] = {"paint", "erase", "blur"};
+
+int32_t FindName(const char *const *names, int32_t count, const std::string &word) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (word == names[i])
+      return i;
+  }
+  return -1;
+}
+
+// The words of one line without its comment: a line whose first word starts with '#' is a
+// comment, and a word that is just '#' starts a trailing comment (colours are written #RRGGBB).
+std::vector<std::string> SplitWords(const std::string &line) {
+  std::vector<std::string> words;
+  std::string::size_type i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    std::string::size_type end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+      ++end;
+    std::string word = line.substr(i, end - i);
+    if (word == "#" || (words.empty() && word[0] == '#'))
+      break;
+    words.push_back(std::move(word));
+    i = end;
+  }
+  return words;
+}
+
+// Reads the words of one line into a command, throwing with the line number.
+class LineReader {
+public:
+  LineReader(int32_t line, std::vector<std::string> words) : Line(line), Words(std::move(words)) {}
+
+  [[noreturn]] void Fail(const std::string &message) const {
+    throw StrokeScriptError(Line, message);
+  }
+
+  const std::string &Command() const { return Words[0]; }
+
+  // Demands between `least` and `most` arguments after the command word.
+  void Arguments(size_t least, size_t most, const char *usage) const {
+    const size_t n = Words.size() - 1;
+    if (n < least || n > most)
+      Fail("usage: " + std::string(usage));
+  }
+
+  const std::string &Word(size_t i) const { return Words[i]; }
+  size_t ArgumentCount() const { return Words.size() - 1; }
+
+  double Number(size_t i) const {
+    const std::string &w = Words[i];
+    errno = 0;
+    char *end = nullptr;
+    const double value = std::strtod(w.c_str(), &end);
+    if (w.empty() || end != w.c_str() + w.size() || errno == ERANGE || !std::isfinite(value))
+      Fail("\"" + w + "\" is not a number");
+    return value;
+  }
+
+  double Integer(size_t i, double least, double most) const {
+    const double value = Number(i);
+    if (value != std::floor(value))
+      Fail("\"" + Words[i] + "\" is not a whole number");
+    if (value < least || value > most) {
+      std::ostringstream text;
+      text << "\"" << Words[i] << "\" is outside " << least << " to " << most;
+      Fail(text.str());
+    }
+    return value;
+  }
+
+  double Coordinate(size_t i) const {
+    const double value = Number(i);
+    if (std::fabs(value) > StrokeScriptMaxCoordinate)
+      Fail("\"" + Words[i] + "\" is too far outside the picture");
+    return value;
+  }
+
+  double Switch(size_t i) const {
+    const std::string &w = Words[i];
+    if (w == "on" || w == "1" || w == "true")
+      return 1;
+    if (w == "off" || w == "0" || w == "false")
+      return 0;
+    Fail("\"" + w + "\" is not on or off");
+  }
+
+  // #RRGGBB or #RRGGBBAA as the RGBA uint32 (red in the low byte); alpha 255 when left out.
+  uint32_t Color(size_t i) const {
+    const std::string &w = Words[i];
+    if ((w.size() != 7 && w.size() != 9) || w[0] != '#')
+      Fail("\"" + w + "\" is not a colour #RRGGBB or #RRGGBBAA");
+    uint32_t bytes[4] = {0, 0, 0, 255};
+    for (size_t k = 0; k * 2 + 1 < w.size(); ++k) {
+      uint32_t byte = 0;
+      for (size_t d = 1 + 2 * k; d < 3 + 2 * k; ++d) {
+        const char c = w[d];
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+          digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+          digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+          digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+          Fail("\"" + w + "\" is not a colour #RRGGBB or #RRGGBBAA");
+        byte = byte * 16 + digit;
+      }
+      bytes[k] = byte;
+    }
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+  }
+
+private:
+  int32_t Line;
+  std::vector<std::string> Words;
+};
+
+struct CANVAS {
+  bool Present;
+  int32_t Width;
+  int32_t Height;
+  uint32_t Color;
+};
+
+// Finds a setting by its stored name; a point's two values go by the name + "X" and + "Y".
+bool FindSetting(const FIELD *rows, int32_t count, const std::string &word, STROKE_COMMAND &c) {
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string name = rows[i].Name;
+    if (rows[i].Type != FieldPoint ? word == name : word == name + "X" || word == name + "Y") {
+      c.Field = i;
+      c.Y = rows[i].Type == FieldPoint && word == name + "Y";
+      return true;
+    }
+  }
+  return false;
+}
+
+// The value of a setting, by its row's type. With `bounded`, a value outside the row's bounds
+// is refused (for records that are stored without correction); otherwise the record's own
+// repair clamps it.
+double SettingValue(const LineReader &r, const FIELD &row, bool bounded) {
+  const bool checked = bounded && row.Check != CheckNone;
+  switch (row.Type) {
+  case FieldBool:
+    return r.Switch(2);
+  case FieldInt:
+    if (checked && row.Check != CheckLower)
+      return r.Integer(2, row.Lower, row.Upper);
+    return r.Integer(2, checked ? row.Lower : -2147483648.0, 2147483647.0);
+  case FieldByte:
+    return r.Integer(2, 0, 255);
+  default: {
+    const double value = r.Number(2);
+    if (checked && (value < row.Lower || (row.Check != CheckLower && value > row.Upper))) {
+      std::ostringstream text;
+      text << r.Word(1);
+      if (row.Check == CheckLower)
+        text << " must be at least " << row.Lower;
+      else
+        text << " must lie between " << row.Lower << " and " << row.Upper;
+      r.Fail(text.str());
+    }
+    return value;
+  }
+  }
+}
+
+// Parsers: the arguments of a line into a command (their count is already checked).
+
+void ParseNothing(const LineReader &, STROKE_COMMAND &) {}
+
+void ParseCanvas(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Integer(1, 1, StrokeScriptMaxCanvasSide);
+  c.Values[1] = r.Integer(2, 1, StrokeScriptMaxCanvasSide);
+  c.Color = r.ArgumentCount() == 3 ? r.Color(3) : 0xFFFFFFFFu;
+}
+
+void ParseSeed(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Integer(1, 0, 4294967295.0);
+}
+
+void ParseTool(const LineReader &r, STROKE_COMMAND &c) {
+  c.Field = FindName(ToolNames, ToolCount, r.Word(1));
+  if (c.Field < 0)
+    r.Fail("unknown tool \"" + r.Word(1) + "\" (paint, erase or blur)");
+}
+
+void ParseColor(const LineReader &r, STROKE_COMMAND &c) {
+  if (r.Word(1) == "fore")
+    c.Field = 0;
+  else if (r.Word(1) == "back")
+    c.Field = 1;
+  else
+    r.Fail("\"" + r.Word(1) + "\" is neither fore nor back");
+  c.Color = r.Color(2);
+}
+
+void ParseColoring(const LineReader &r, STROKE_COMMAND &c) {
+  c.Field = FindName(ColoringNames, 4, r.Word(1));
+  if (c.Field < 0)
+    r.Fail("unknown coloring \"" + r.Word(1) + "\" (single, gradation, cycle or random)");
+}
+
+void ParseSwitch(const LineReader &r, STROKE_COMMAND &c) { c.Values[0] = r.Switch(1); }
+
+void ParseCycleLength(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Integer(1, 1, 2147483647.0);
+}
+
+void ParseSpray(const LineReader &r, STROKE_COMMAND &c) {
+  if (!FindSetting(SprayFields, SprayValueCount, r.Word(1), c))
+    r.Fail("unknown spray setting \"" + r.Word(1) + "\"");
+  c.Values[0] = SettingValue(r, SprayFields[c.Field], false);
+}
+
+void ParseGeneral(const LineReader &r, STROKE_COMMAND &c) {
+  if (!FindSetting(GeneralFields, GeneralValueCount, r.Word(1), c))
+    r.Fail("unknown general setting \"" + r.Word(1) + "\"");
+  c.Values[0] = SettingValue(r, GeneralFields[c.Field], true);
+}
+
+void ParsePosition(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Coordinate(1);
+  c.Values[1] = r.Coordinate(2);
+}
+
+void ParseTurn(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.ArgumentCount() == 1 ? r.Integer(1, 0, StrokeScriptMaxTurns) : 1;
+}
+
+void ParseDrag(const LineReader &r, STROKE_COMMAND &c) {
+  ParsePosition(r, c);
+  c.Values[2] = r.Integer(3, 1, StrokeScriptMaxTurns);
+}
+
+// Replays commands on one picture and one engine, as the picture view would drive them.
+class StrokeRunner {
+public:
+  StrokeRunner(Image &picture, Core &engine) : Picture(picture), Engine(engine) {}
+
+  // Ends a stroke left open (by a failure) while the engine still exists.
+  ~StrokeRunner() {
+    try {
+      Send(ToolEventCancel);
+    } catch (...) {
+    }
+  }
+
+  // Turns until the settings list is empty: every particle dead and no stroke in progress.
+  void Settle(int32_t line) {
+    for (int32_t i = 0; Engine.HasParticles(); ++i) {
+      if (i == StrokeScriptMaxTurns || IsToolBusy())
+        throw StrokeScriptError(line, IsToolBusy()
+                                          ? "cannot settle while the button is down"
+                                          : "particles still alive after " +
+                                                std::to_string(StrokeScriptMaxTurns) + " turns");
+      Turn();
+    }
+  }
+
+  void Finish(int32_t line) {
+    if (IsToolBusy())
+      Send(ToolEventButtonUp);
+    Settle(line);
+  }
+
+  // The pointer moves to (x, y), and the tool hears of it with the event `code`.
+  void Point(double x, double y, int32_t code) {
+    Pointer = {x, y};
+    Send(code);
+  }
+
+  // N turns while the pointer moves in even steps to (x, y).
+  void Drag(double x, double y, int32_t n) {
+    const PICTURE_POINT from = Pointer;
+    for (int32_t i = 1; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n;
+      Point(from.x + (x - from.x) * t, from.y + (y - from.y) * t, ToolEventMouseMove);
+      Turn();
+    }
+  }
+
+  // One view turn: the engine's turn on the picture, then the tool's turn event.
+  void Turn() {
+    Engine.Turn(Picture);
+    ++Turns;
+    Send(ToolEventTurn);
+  }
+
+  void Send(int32_t code) {
+    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0};
+    DispatchToolEvent(event);
+  }
+
+  Core &GetEngine() { return Engine; }
+  int32_t GetTurns() const { return Turns; }
+
+private:
+  Image &Picture;
+  Core &Engine;
+  PICTURE_POINT Pointer{0, 0};
+  int32_t Turns = 0;
+};
+
+// Runners: a command's effect.
+
+void RunSeed(StrokeRunner &, const STROKE_COMMAND &c) {
+  SeedRandom(static_cast<uint32_t>(c.Values[0]));
+}
+
+void RunTool(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  SwitchTool(c.Field, &runner.GetEngine());
+}
+
+// Changes the current tool's colour style as the colour panel does.
+template <typename Change> void ChangeColorStyle(Change change) {
+  COLORSTYLE color = CopyColorStyle(ToolIndexCurrent);
+  change(color);
+  SetColorStyle(color, ToolIndexCurrent);
+}
+
+void RunColor(StrokeRunner &, const STROKE_COMMAND &c) {
+  ChangeColorStyle([&](COLORSTYLE &color) { color.Colors[c.Field] = c.Color; });
+}
+
+void RunColoring(StrokeRunner &, const STROKE_COMMAND &c) {
+  ChangeColorStyle([&](COLORSTYLE &color) { color.Coloring = c.Field; });
+}
+
+void RunUseFore(StrokeRunner &, const STROKE_COMMAND &c) {
+  ChangeColorStyle([&](COLORSTYLE &color) { color.useFore = c.Values[0] != 0; });
+}
+
+void RunCycleLength(StrokeRunner &, const STROKE_COMMAND &c) {
+  ChangeColorStyle(
+      [&](COLORSTYLE &color) { color.CycleLength = static_cast<int32_t>(c.Values[0]); });
+}
+
+void RunSpray(StrokeRunner &, const STROKE_COMMAND &c) {
+  SPRAYSTYLE style = CopySprayStyle(ToolIndexCurrent);
+  SetFieldValue(&style, SprayFields[c.Field], c.Values[0], c.Y);
+  SetSprayStyle(style, ToolIndexCurrent);
+}
+
+void RunGeneral(StrokeRunner &, const STROKE_COMMAND &c) {
+  GENERALSTYLE general;
+  GetGeneralStyle(&general);
+  SetFieldValue(&general, GeneralFields[c.Field], c.Values[0], c.Y);
+  SetGeneralStyle(general);
+}
+
+void RunDown(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.Point(c.Values[0], c.Values[1], ToolEventButtonDown);
+}
+
+void RunMove(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.Point(c.Values[0], c.Values[1], ToolEventMouseMove);
+}
+
+void RunTurn(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  for (int32_t i = 0; i < static_cast<int32_t>(c.Values[0]); ++i)
+    runner.Turn();
+}
+
+void RunDrag(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.Drag(c.Values[0], c.Values[1], static_cast<int32_t>(c.Values[2]));
+}
+
+void RunUp(StrokeRunner &runner, const STROKE_COMMAND &) { runner.Send(ToolEventButtonUp); }
+
+void RunSettle(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.Settle(c.Line); }
+
+// The commands: the word, the least and most arguments after it, the usage shown for a wrong
+// count, the parser of the arguments and the runner. The canvas has no runner: it is the
+// picture the script starts from, so it must come first.
+struct COMMAND_ROW {
+  const char *Name;
+  size_t Least;
+  size_t Most;
+  const char *Usage;
+  void (*Parse)(const LineReader &, STROKE_COMMAND &);
+  void (*Run)(StrokeRunner &, const STROKE_COMMAND &);
+};
+
+const COMMAND_ROW Commands[] = {
+    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr},
+    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed},
+    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool},
+    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor},
+    {"coloring", 1, 1, "coloring single|gradation|cycle|random", ParseColoring, RunColoring},
+    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore},
+    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength},
+    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray},
+    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral},
+    {"down", 2, 2, "down X Y", ParsePosition, RunDown},
+    {"move", 2, 2, "move X Y", ParsePosition, RunMove},
+    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn},
+    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag},
+    {"up", 0, 0, "up", ParseNothing, RunUp},
+    {"settle", 0, 0, "settle", ParseNothing, RunSettle},
+};
+
+const COMMAND_ROW *FindCommand(const std::string &word) {
+  for (const COMMAND_ROW &row : Commands) {
+    if (word == row.Name)
+      return &row;
+  }
+  return nullptr;
+}
+
+void CountEmission(const EMIT_REQUEST &, Core &, void *context) {
+  ++*static_cast<int64_t *>(context);
+}
+
+// Installs the emission counter for one run.
+class EmissionCounter {
+public:
+  EmissionCounter() { SetEmissionObserver(CountEmission, &Count); }
+  ~EmissionCounter() { SetEmissionObserver(nullptr, nullptr); }
+  EmissionCounter(const EmissionCounter &) = delete;
+  EmissionCounter &operator=(const EmissionCounter &) = delete;
+  int64_t Count = 0;
+};
+
+void ResetSettings() {
+  for (int32_t tool = 0; tool < ToolCount; ++tool) {
+    SetSprayStyle(DefaultSprayStyle(), tool);
+    SetColorStyle(DefaultColorStyle(), tool);
+  }
+  SetGeneralStyle(DefaultGeneralStyle());
+  DestroyTools(); // a tool left over from elsewhere may hold a stroke of another engine
+  SelectTool(ToolIndexPaint);
+}
+
+} // namespace
+
+struct StrokeScriptMember {
+  CANVAS Canvas{false, 0, 0, 0};
+  std::vector<STROKE_COMMAND> Commands;
+  int32_t LineCount = 0;
+};
+
+StrokeScriptError::StrokeScriptError(int32_t line, const std::string &message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
+      Line(line) {}
+
+StrokeScript::StrokeScript() : Member(std::make_unique<StrokeScriptMember>()) {}
+
+StrokeScript::~StrokeScript() = default;
+
+bool StrokeScript::HasCanvas() const { return Member->Canvas.Present; }
+
+void StrokeScript::ParseFile(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    throw StrokeScriptError(0, "cannot open \"" + path + "\"");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad())
+    throw StrokeScriptError(0, "cannot read \"" + path + "\"");
+  Parse(text.str());
+}
+
+void StrokeScript::Parse(const std::string &text) {
+  StrokeScriptMember parsed;
+  std::istringstream lines(text);
+  std::string line;
+  int32_t number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty())
+      continue;
+    LineReader r(number, std::move(words));
+    const COMMAND_ROW *row = FindCommand(r.Command());
+    if (row == nullptr)
+      r.Fail("unknown command \"" + r.Command() + "\"");
+    r.Arguments(row->Least, row->Most, row->Usage);
+    STROKE_COMMAND c{};
+    c.Command = row;
+    c.Line = number;
+    row->Parse(r, c);
+    if (row->Run != nullptr) {
+      parsed.Commands.push_back(c);
+      continue;
+    }
+    if (!parsed.Commands.empty() || parsed.Canvas.Present)
+      r.Fail("canvas must come first, and only once");
+    parsed.Canvas = {true, static_cast<int32_t>(c.Values[0]), static_cast<int32_t>(c.Values[1]),
+                     c.Color};
+  }
+  parsed.LineCount = number;
+  *Member = std::move(parsed);
+}
+
+STROKE_RESULT StrokeScript::Run(Image &picture) const {
+  const StrokeScriptMember &m = *Member;
+  if (m.Canvas.Present) {
+    picture.Reset(m.Canvas.Width, m.Canvas.Height, 4);
+    for (int32_t y = 0; y < m.Canvas.Height; ++y) {
+      unsigned char *row = picture.GetWritableRow(y);
+      for (int32_t x = 0; x < m.Canvas.Width; ++x) {
+        for (int32_t k = 0; k < 4; ++k)
+          row[4 * x + k] = static_cast<unsigned char>(m.Canvas.Color >> (8 * k));
+      }
+    }
+  } else if (picture.GetBytesPerPixel() != 4) {
+    throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
+  }
+  ResetSettings();
+  SeedRandom(1);
+  Core engine;
+  engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
+  engine.SetMode(ToolIndexPaint);
+  EmissionCounter counter;
+  StrokeRunner runner(picture, engine);
+  for (const STROKE_COMMAND &c : m.Commands)
+    c.Command->Run(runner, c);
+  runner.Finish(m.LineCount);
+  return {runner.GetTurns(), counter.Count};
+}
+
+} // namespace app
