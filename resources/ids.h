@@ -68,6 +68,10 @@
 #define IDD_SPLIT 815
 
 // Controls of the options and information dialogs (templates 800 and 801).
+#define IDC_APPLY 1000
+#define IDC_TURN_INTERVAL 1100
+#define IDC_DISPLAYING_INTERVAL 1101
+#define IDC_HISTORY_MAX 1102
 
 // Controls of the general panel (template 803).
 
@@ -136,6 +140,7 @@
 #define IDS_LIMIT_TOO_LOW 60115
 #define IDS_TURN_INTERVAL_TOO_LOW 60116
 #define IDS_DISPLAYING_INTERVAL_TOO_LOW 60117
+#define IDS_HISTORY_MAX_TOO_LOW 60118
 #define IDS_CYCLE_LENGTH_TOO_LOW 60119
 #define IDS_NAME_MISSING 60120
 #define IDS_WIDTH_RANGE 60121

@@ -381,10 +381,10 @@ void SprayCatalog::Write(const char *path) {
 }
 
 std::string MakeCatalogPath(const char *catalogFile, const char *libraryFileName,
-                            const char *settingsPath) {
-  if (catalogFile != nullptr)
+                            const char *settingsPath, const char *currentDirectory) {
+  if (catalogFile != nullptr && catalogFile[0] != '\0')
     return catalogFile;
-  return MakeSettingsFileName(libraryFileName, settingsPath, ".spr");
+  return MakeSettingsFileName(libraryFileName, settingsPath, currentDirectory, ".spr");
 }
 
 std::string MakePresetCatalogPath(const char *libraryFileName) {
