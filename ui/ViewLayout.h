@@ -110,6 +110,11 @@ int32_t ShownPixel(int32_t offset, int32_t step, int32_t extent);
 // within the zoomed picture's area; empty when the rectangle is.
 CONTENT_RECT PictureRectToContent(const VIEW_LAYOUT &layout, const PICTURE_RECT &rect);
 
+// The part of the view to draw again for a changed picture rectangle: the content pixels that
+// show it, within the client area at the scroll position.
+CONTENT_RECT GetChangedArea(const VIEW_LAYOUT &layout, const PICTURE_RECT &rect,
+                            CONTENT_POINT scroll);
+
 // Composes the part `area` of the view (content coordinates, inside GetPictureArea) into the
 // back buffer, which must be 3 bytes a pixel and exactly the area's size: every screen pixel
 // shows its picture pixel (4 bytes red, green, blue, alpha) over the mat colour at its content
@@ -118,5 +123,9 @@ CONTENT_RECT PictureRectToContent(const VIEW_LAYOUT &layout, const PICTURE_RECT 
 // std::invalid_argument when the area leaves the picture's area or the buffer does not fit.
 void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMat,
                  const CONTENT_RECT &area, Image &backBuffer);
+
+// The compose uses the best instructions the processor has; true limits it to those every
+// processor of the build's architecture has (for tests comparing the two).
+void UseBaselineCompose(bool baseline);
 
 } // namespace app

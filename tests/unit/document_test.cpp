@@ -396,14 +396,19 @@ protected:
     Doc.Turn();
     const app::PICTURE_RECT written = Doc.GetEngine().GetWrittenRect();
     const app::Image &picture = Doc.GetPicture();
-    for (int32_t y = 0; y < picture.GetHeight(); ++y)
-      for (int32_t x = 0; x < picture.GetWidth(); ++x) {
-        const size_t at = static_cast<size_t>(y) * picture.GetStride() + size_t(x) * 4;
-        if (std::memcmp(before.data() + at, picture.GetBits() + at, 4) != 0)
-          ASSERT_TRUE(x >= written.Left && x < written.Right && y >= written.Top &&
-                      y < written.Bottom)
-              << "pixel " << x << "," << y << " changed outside the written area";
-      }
+    const size_t rowBytes = size_t(picture.GetWidth()) * 4;
+    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+      const unsigned char *was = before.data() + size_t(y) * picture.GetStride();
+      const unsigned char *is = picture.GetRow(y);
+      // Outside the area's rows the whole row, inside them the parts left and right of it.
+      const bool inside = y >= written.Top && y < written.Bottom && written.Left < written.Right;
+      const size_t left = inside ? size_t(written.Left) * 4 : rowBytes;
+      const size_t right = inside ? size_t(written.Right) * 4 : rowBytes;
+      ASSERT_EQ(std::memcmp(was, is, left), 0)
+          << "row " << y << " changed outside the written area";
+      ASSERT_EQ(std::memcmp(was + right, is + right, rowBytes - right), 0)
+          << "row " << y << " changed right of the written area";
+    }
   }
 
   // A stroke of the tool from a random point with a few moves, then every particle lives out.

@@ -281,4 +281,42 @@ TEST_F(EngineDraw, AnEmptyPictureDrawsNothing) {
   EXPECT_EQ(Engine.GetParticleCount(), 1);
 }
 
+// The written area holds every pixel a pass changed and stays near the stamps, clipped to the
+// picture; a pass without stamps, and a resized engine, report nothing written.
+TEST_F(EngineDraw, WrittenRectHoldsTheStampsOnly) {
+  Start(100, 60);
+  const int32_t index = Style(Red);
+  Stack(4, index, 10, 10);
+  Stack(4, index, 70, 30);
+  Stack(4, index, 98, 58); // its brush reaches past the right and bottom edges
+  const std::vector<unsigned char> before = Bytes();
+  Engine.Draw(Picture);
+  const app::PICTURE_RECT r = Engine.GetWrittenRect();
+  int32_t changed = 0;
+  for (int32_t y = 0; y < 60; ++y)
+    for (int32_t x = 0; x < 100; ++x)
+      if (std::memcmp(&before[size_t(y) * Picture.GetStride() + x * 4], Picture.GetPixel(x, y),
+                      4) != 0) {
+        ++changed;
+        EXPECT_TRUE(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) << x << "," << y;
+      }
+  EXPECT_GT(changed, 0);
+  // The stamps span columns 6 to 99 and rows 6 to 59. Rows share their spans in bands of
+  // eight, so the area may start up to seven rows higher.
+  EXPECT_EQ(r.Left, 6);
+  EXPECT_LE(r.Top, 6);
+  EXPECT_GT(r.Top, 6 - 8);
+  EXPECT_EQ(r.Right, 100);
+  EXPECT_EQ(r.Bottom, 60);
+
+  Engine.EraseAllParticles();
+  Engine.Draw(Picture);
+  EXPECT_TRUE(app::IsRectEmpty(Engine.GetWrittenRect()));
+  Stack(4, index, 10, 10);
+  Engine.Draw(Picture);
+  EXPECT_FALSE(app::IsRectEmpty(Engine.GetWrittenRect()));
+  Engine.SetPictureSize(100, 60);
+  EXPECT_TRUE(app::IsRectEmpty(Engine.GetWrittenRect()));
+}
+
 } // namespace

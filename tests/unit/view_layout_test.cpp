@@ -318,4 +318,33 @@ TEST(ViewLayout, ChangedPictureRectCoversExactlyTheScreenPixelsShowingIt) {
   }
 }
 
+TEST(ViewCompose, BaselineInstructionsComposeTheSameBytes) {
+  app::Image picture;
+  picture.Create(83, 29, 4);
+  for (int32_t y = 0; y < 29; ++y)
+    for (int32_t x = 0; x < 83; ++x) {
+      uint8_t *p = picture.GetWritableRow(y) + 4 * x;
+      p[0] = static_cast<uint8_t>(x * 3);
+      p[1] = static_cast<uint8_t>(y * 9);
+      p[2] = static_cast<uint8_t>(x ^ y);
+      // Runs of opaque, transparent and partial alphas of every length up to a group and more.
+      p[3] = static_cast<uint8_t>((x / (1 + y % 7)) % 3 == 0 ? 255 : (x / 5) % 2 == 0 ? 0 : x + y);
+    }
+  for (int32_t zoom : {75, 100, 300}) {
+    VIEW_LAYOUT layout;
+    layout.PictureWidth = 83;
+    layout.PictureHeight = 29;
+    layout.Zoom = zoom;
+    const CONTENT_RECT whole = app::GetPictureArea(layout);
+    const CONTENT_RECT area = {whole.Left + 1, whole.Top, whole.Right, whole.Bottom};
+    Composed best(layout, picture, app::ViewMatCheck, area);
+    app::UseBaselineCompose(true);
+    Composed baseline(layout, picture, app::ViewMatCheck, area);
+    app::UseBaselineCompose(false);
+    EXPECT_EQ(0, std::memcmp(best.Buffer.GetBits(), baseline.Buffer.GetBits(),
+                             static_cast<size_t>(best.Buffer.GetByteSize())))
+        << zoom;
+  }
+}
+
 } // namespace

@@ -263,10 +263,11 @@ void AppView::DrawPicture(HDC dc, const CONTENT_RECT &clip) {
   try {
     Member->BackBuffer.Create(width, height, 3);
   } catch (const std::exception &) {
-    // Too large a back buffer: a smaller zoom is likelier to fit next time. Only the first
+    // Too large a back buffer: 100 % is likelier to fit next time. The zoom goes back through
+    // the zoom command, after this paint, so that layout and title follow it. Only the first
     // failure after a good paint is reported.
     if (Member->Zoom > 100) {
-      Member->Zoom = 100;
+      PostMessageA(GetHandle(), WM_COMMAND, MAKEWPARAM(IDM_ZOOM_100, 0), 0);
     }
     if (Member->ReportPaintFailure) {
       Member->ReportPaintFailure = false;
@@ -313,15 +314,13 @@ void AppView::DisplayStep() {
   AppDoc &document = GetAppDoc();
   // Only what the engine wrote since the last display step is drawn again; every screen pixel
   // shows the same picture pixel whatever area is drawn, so this equals a whole redraw.
-  const VIEW_LAYOUT layout = GetLayout();
-  const CONTENT_RECT changed = PictureRectToContent(layout, document.TakeDisplayRect());
   const POINT scroll = GetScrollPosition();
-  const CONTENT_RECT visible = {scroll.x, scroll.y, scroll.x + layout.ClientWidth,
-                                scroll.y + layout.ClientHeight};
+  const CONTENT_RECT changed =
+      GetChangedArea(GetLayout(), document.TakeDisplayRect(), CONTENT_POINT{scroll.x, scroll.y});
   {
     ClientDC client(GetHandle());
     PrepareDC(client.GetHdc());
-    DrawPicture(client.GetHdc(), Intersect(changed, visible));
+    DrawPicture(client.GetHdc(), changed);
   }
   Member->TurnsSinceDisplay = 0;
   if (!IsEngineBusy()) {
