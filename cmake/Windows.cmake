@@ -8,7 +8,7 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
              ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc
-             ${CMAKE_SOURCE_DIR}/resources/frame.rc)
+             ${CMAKE_SOURCE_DIR}/resources/frame.rc ${CMAKE_SOURCE_DIR}/resources/catalog.rc)
 # The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
 file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
      ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)

@@ -5,6 +5,7 @@
 #include "framework/win32/Panel.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
+#include "ui/win32/CatalogPanel.h"
 #include "ui/win32/AppWiring.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   for (int32_t index = 0; index < PanelCount; ++index) {
     SetPanel(index, nullptr);
   }
+  SetPanel(PanelCatalog, new CatalogPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);
