@@ -33,8 +33,8 @@ build/native/tools/catalog/brushmote-contact-sheet build/native/preset/preset.sp
 echo "The preset sprays, one stroke each: out/demo-presets.png"
 
 # The spray catalog panel with the preset sprays, in the plug-in's own window.
-rm -f out/demo-catalog.png out/brushmote.spr
+rm -rf out/demo-catalog.png out/catalog && mkdir -p out/catalog # settings of its own
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/catalog.txt \
+  --settings "Z:$PWD/out/catalog/settings" --drive examples/drive/catalog.txt \
   "Z:$PWD/out/demo-catalog-host.png"
 echo "The spray catalog panel: out/demo-catalog.png"
