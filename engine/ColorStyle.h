@@ -71,7 +71,8 @@ COLORSTYLE DefaultColorStyle();
 void ValidateColorStyle(COLORSTYLE &style);
 
 // Loads or saves one record's values in the store's current section, without repairing: red,
-// green and blue only with `components`, alpha only with `opacity`.
+// green and blue only with `components`, alpha only with `opacity`. The per-tool records and
+// their settings groups are kept beside the tool table.
 void ExchangeColorStyle(Registry &store, COLORSTYLE &style, bool components, bool opacity);
 
 // The colour a particle paints with in this turn.

@@ -124,7 +124,8 @@ void Validate(SPRAYSTYLE &style);
 // Converts a working copy into engine units (the stored records are never converted).
 void ToEngineUnits(SPRAYSTYLE &style);
 
-// Loads or saves one record's values in the store's current section, without validating.
+// Loads or saves one record's values in the store's current section, without validating. The
+// per-tool records and their settings groups are kept beside the tool table.
 void ExchangeSprayStyle(Registry &store, SPRAYSTYLE &style);
 
 } // namespace app

@@ -4,12 +4,13 @@
 // lies in its record and of which type it is, and gives its default, the bounds a loaded or set
 // value is brought into, the range of the slider or input box that edits it, and how a stored
 // value converts into engine units. Every routine that handles "all fields" of a record (the
-// defaults, the repair, the settings exchange, the stroke script's names, the panels' bindings)
-// walks the record's table instead of naming each field again.
+// defaults, the repair, the settings exchange, the engine key, the stroke script's names, the
+// catalog's tags, the panels' bindings) walks the record's table instead of naming each field
+// again. A control, its field and its range are read together in one row.
 //
 // Rows are written with the builders below, for example
-//   IntField("Count", offsetof(SPRAYSTYLE, Count), 20).Within(0, SprayCountMax)
-//       .Limit(DisplayByOwner, 1, 50)
+//   IntField("Count", offsetof(SPRAYSTYLE, Count), 20).Tagged(7)
+//       .Within(0, SprayCountMax).Limit(DisplayByOwner, 1, 50)
 #pragma once
 
 #include <cstddef>
@@ -86,6 +87,7 @@ struct FIELD {
   double LimitDefault;
   FieldUnit Unit;
   uint32_t Flags; // FieldColorComponent, FieldOpacity
+  int32_t Tag;    // the value's tag in a spray catalog entry (bools as int32 1 or 0); 0: none
 
   // Builders: each returns the row with one more column set.
   constexpr FIELD AtLeast(double lower) const {
@@ -130,25 +132,25 @@ struct FIELD {
     f.Flags = flags;
     return f;
   }
+  constexpr FIELD Tagged(int32_t tag) const {
+    FIELD f = *this;
+    f.Tag = tag;
+    return f;
+  }
 };
 
 constexpr FIELD MakeField(const char *name, size_t offset, FieldType type, double value,
                           double valueY = 0) {
-  return FIELD{name,
-               static_cast<uint32_t>(offset),
-               type,
-               value,
-               valueY,
-               CheckNone,
-               0,
-               0,
-               0,
-               0,
-               DisplayNone,
-               0,
-               0,
-               UnitNone,
-               0};
+  FIELD f{};
+  f.Name = name;
+  f.Offset = static_cast<uint32_t>(offset);
+  f.Type = type;
+  f.Default = value;
+  f.DefaultY = valueY;
+  f.Check = CheckNone;
+  f.Display = DisplayNone;
+  f.Unit = UnitNone;
+  return f;
 }
 constexpr FIELD IntField(const char *name, size_t offset, int32_t value) {
   return MakeField(name, offset, FieldInt, value);

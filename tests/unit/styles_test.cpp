@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -295,6 +296,7 @@ template <typename R, size_t N>
 std::vector<std::string> CheckTable(const app::FIELD (&rows)[N], const R &defaults) {
   std::vector<int> owner(sizeof(R), -1);
   std::set<std::string> names;
+  std::set<int32_t> tags;
   std::vector<std::string> changed;
   R repaired = defaults;
   app::RepairFields(repaired, rows);
@@ -305,6 +307,9 @@ std::vector<std::string> CheckTable(const app::FIELD (&rows)[N], const R &defaul
     for (size_t b = row.Offset; b < row.Offset + app::FieldSize(row.Type) && b < sizeof(R); ++b) {
       EXPECT_EQ(owner[b], -1) << "byte " << b << " is also row " << owner[b] << "'s";
       owner[b] = static_cast<int>(i);
+    }
+    if (row.Tag != 0) {
+      EXPECT_TRUE(tags.insert(row.Tag).second);
     }
     if (row.Type == app::FieldPoint) {
       EXPECT_TRUE(names.insert(std::string(row.Name) + "X").second);
@@ -335,6 +340,15 @@ TEST(FieldTables, RowsAreSoundAndDefaultsNeedNoRepair) {
   EXPECT_EQ(CheckTable(app::ColorFields, app::DefaultColorStyle()), Names{});
   EXPECT_EQ(CheckTable(app::GeneralFields, app::DefaultGeneralStyle()), Names{});
   EXPECT_EQ(CheckTable(app::OptionFields, app::DefaultOptions()), Names{});
+}
+
+TEST(FieldTables, SprayRowsFollowTheCatalogsWritingOrder) {
+  // A catalog entry holds tags 2 to 33 and is written in this order, which is the rows' order.
+  const int32_t order[] = {2, 18, 3,  17, 4,  5,  19, 9,  11, 12, 6,  13, 14, 15, 16, 7,
+                           8, 10, 20, 21, 22, 23, 24, 25, 28, 29, 26, 27, 30, 31, 32, 33};
+  ASSERT_EQ(std::size(order), static_cast<size_t>(app::SprayValueCount));
+  for (int32_t i = 0; i < app::SprayValueCount; ++i)
+    EXPECT_EQ(app::SprayFields[i].Tag, order[i]) << app::SprayFields[i].Name;
 }
 
 TEST(FieldTables, CountHasAnUpperBoundNoSliderPasses) {

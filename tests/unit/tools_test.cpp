@@ -202,7 +202,7 @@ TEST_F(ToolStroke, SwingModesSweepTheDirection) {
 TEST_F(ToolStroke, SwingPhaseAddsTurnThenParticleThenHalfTheWidth) {
   // Width 1, 0.1 degrees a turn, 3 a burst: here (turn + particle) + half width and
   // (turn + half width) + particle differ in the last place for some particles, and so do the
-  // start velocities they give. Replay against another implementation needs the first order.
+  // start velocities they give. Exact replay of a recorded stroke needs the first order.
   const double w = 1, s = 0.1;
   const int32_t n = 3, turns = 6;
   for (int32_t mode : {app::VelocityLeftSpin, app::VelocityRightSpin, app::VelocityWiper}) {

@@ -6,10 +6,10 @@
 // Without --picture (and without a canvas line in the script) the built-in default picture is
 // painted. Exit codes: 0 success, 1 a bad script, 2 bad arguments or a file that cannot be read
 // or written, 3 a failure while painting.
-#include "tools/render/StrokeScript.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
+#include "tools/render/StrokeScript.h"
 
 #include <cstdio>
 #include <exception>
