@@ -17,6 +17,7 @@
 #include "resources/ids.h"
 #include "ui/ViewLayout.h"
 #include "ui/win32/AppView.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/OptionsDialog.h"
 
 #include <cstring>
@@ -105,7 +106,7 @@ protected:
     view = new app::AppView;
     view->SetFrame(frame);
     frame->SetView(view);
-    app::SetMainFrame(frame);
+    SetMainFrame(frame);
     frame->Build(rect, false);
     Pump(5);
   }
@@ -133,7 +134,7 @@ protected:
       if (GetTickCount() - start > milliseconds)
         return false;
       Pump(0);
-      app::IdleStep();
+      frame->IdleStep();
     }
     return true;
   }
@@ -218,7 +219,7 @@ TEST_F(AppViewTest, PauseStopsTurnsAndResumes) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 100) {
     Pump(0);
-    app::IdleStep();
+    frame->IdleStep();
   }
   EXPECT_EQ(turns, view->GetTurnCount());
   Command(IDM_PAUSE);
