@@ -85,6 +85,12 @@
 // Controls of the color panel and its detail dialog (templates 805 and 808).
 
 // Controls of the catalog panel and the name dialog (templates 806 and 807).
+#define IDC_CATALOG_ADD 1600
+#define IDC_CATALOG_REPLACE 1601
+#define IDC_CATALOG_REMOVE 1602
+#define IDC_CATALOG_OPEN 1603
+#define IDC_CATALOG_LIST 1610
+#define IDC_NAME 1700
 
 // Controls of the limit, force, velocity, spin and split dialogs (templates 809 to 815).
 #define IDC_LIMIT 1900

@@ -1,6 +1,9 @@
 #include "ui/SprayCatalog.h"
 
 #include "foundation/Exception.h"
+#include "services/File.h"
+#include "services/String.h"
+#include "services/Paths.h"
 #include "resources/ids.h"
 #include "services/File.h"
 #include "services/Paths.h"
@@ -347,10 +350,10 @@ void SprayCatalog::Write(const char *path) {
 }
 
 std::string MakeCatalogPath(const char *catalogFile, const char *libraryFileName,
-                            const char *settingsPath) {
-  if (catalogFile != nullptr)
+                            const char *settingsPath, const char *currentDirectory) {
+  if (catalogFile != nullptr && catalogFile[0] != '\0')
     return catalogFile;
-  return MakeSettingsFileName(libraryFileName, settingsPath, ".spr");
+  return MakeSettingsFileName(libraryFileName, settingsPath, currentDirectory, ".spr");
 }
 
 std::string MakePresetCatalogPath(const char *libraryFileName) {

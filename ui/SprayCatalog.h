@@ -90,10 +90,11 @@ private:
   std::unique_ptr<SprayCatalogMember> Member;
 };
 
-// The catalog's path: the chosen file when there is one (not null), else the library's file
-// name with ".spr" in the settings directory.
+// The catalog's path: the chosen file when there is one (neither null nor empty), else the
+// library's file name with ".spr" in the settings directory (a full path; an empty or relative
+// settings path is taken from `currentDirectory`).
 std::string MakeCatalogPath(const char *catalogFile, const char *libraryFileName,
-                            const char *settingsPath);
+                            const char *settingsPath, const char *currentDirectory);
 
 // "preset.spr" in the preset directory.
 std::string MakePresetCatalogPath(const char *libraryFileName);

@@ -553,12 +553,14 @@ TEST_F(CatalogTest, LoadsOneNamedEntry) {
 }
 
 TEST(CatalogPaths, UserAndPresetCatalogs) {
-  EXPECT_EQ(app::MakeCatalogPath("D:\\mine.spr", "C:\\plug\\brushmote.dll", nullptr),
-            "D:\\mine.spr");
-  EXPECT_EQ(app::MakeCatalogPath(nullptr, "C:\\plug\\brushmote.dll", nullptr),
-            "C:\\plug\\brushmote.spr");
-  EXPECT_EQ(app::MakeCatalogPath(nullptr, "C:\\plug\\brushmote.dll", "E:\\cfg\\host.ini"),
+  const char *dll = "C:\\plug\\brushmote.dll";
+  EXPECT_EQ(app::MakeCatalogPath("D:\\mine.spr", dll, nullptr, "C:\\work"), "D:\\mine.spr");
+  // A stored empty name is no choice of file.
+  EXPECT_EQ(app::MakeCatalogPath("", dll, nullptr, "C:\\work"), "C:\\plug\\brushmote.spr");
+  EXPECT_EQ(app::MakeCatalogPath(nullptr, dll, nullptr, "C:\\work"), "C:\\plug\\brushmote.spr");
+  EXPECT_EQ(app::MakeCatalogPath(nullptr, dll, "E:\\cfg\\host.ini", "C:\\work"),
             "E:\\cfg\\brushmote.spr");
+  EXPECT_EQ(app::MakeCatalogPath(nullptr, dll, "", "C:\\work"), "C:\\work\\brushmote.spr");
   EXPECT_EQ(app::MakePresetCatalogPath("C:\\plug\\brushmote.dll"), "C:\\plug\\preset\\preset.spr");
 }
 
