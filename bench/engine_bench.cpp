@@ -77,15 +77,16 @@ template <typename Step> void MeasureParticleTurns(benchmark::State &state, Step
 
 // A whole turn: draw, forces, move.
 void BM_EngineTurn(benchmark::State &state) {
-  MeasureParticleTurns(state, [](Scene &scene) { scene.Engine.Turn(scene.Picture); });
+  MeasureParticleTurns(
+      state, [](Scene &scene) { scene.Engine.Turn(scene.Picture, app::GetGeneralStyle()); });
 }
 BENCHMARK(BM_EngineTurn)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The grid step alone, without drawing.
 void BM_EngineGridStep(benchmark::State &state) {
   MeasureParticleTurns(state, [](Scene &scene) {
-    scene.Engine.ComputeForces();
-    scene.Engine.Move();
+    scene.Engine.ComputeForces(app::GetGeneralStyle());
+    scene.Engine.Move(app::GetGeneralStyle());
   });
 }
 BENCHMARK(BM_EngineGridStep)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -103,7 +104,7 @@ void BM_EngineTurn100(benchmark::State &state) {
   const int32_t middle = scene.Engine.GetColumns() / 2;
   scene.Fill(scene.Settings(), middle - 2, middle + 2, 4);
   for (auto _ : state)
-    scene.Engine.Turn(scene.Picture);
+    scene.Engine.Turn(scene.Picture, app::GetGeneralStyle());
   state.counters["particles"] = scene.Engine.GetParticleCount();
 }
 BENCHMARK(BM_EngineTurn100)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,19 @@
 // What one undo step costs on a 2048 x 2048 picture with 1 % of its rows changed: recording the
 // action against deflating the same difference bytes in one call, replaying it against
 // inflating the stored block in one call, and the memory a recording needs beyond the block it
-// stores (all heap bytes: zlib's state, the windows, the records).
+// stores (all heap bytes: zlib's state, the windows, the records). Those changes are written
+// straight into the picture, past the document, so they are recorded over the whole picture.
+//
+// BM_RecordStroke/<side> and BM_UndoStroke/<side>: one engine stroke that paints a 200 x 200
+// area of a side x side picture, recorded and undone through the document, which follows the
+// engine's written area: the cost should hardly grow with the picture. extra_bytes is the
+// recording's heap peak beyond what it keeps (the stored block and its records).
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "engine/ColorStyle.h"
+#include "engine/Core.h"
+#include "engine/GeneralStyle.h"
+#include "engine/SprayStyle.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 #include "services/HostPicture.h"
@@ -146,7 +156,7 @@ std::vector<unsigned char> DifferenceBytes(const std::vector<unsigned char> &del
 
 std::vector<unsigned char> Deflate(const std::vector<unsigned char> &in) {
   z_stream z{};
-  deflateInit(&z, Z_DEFAULT_COMPRESSION);
+  deflateInit(&z, Z_BEST_SPEED); // the level the history uses
   std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(in.size())));
   z.next_in = const_cast<Bytef *>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
@@ -253,5 +263,114 @@ void BM_RecordingMemory(benchmark::State &state) {
 #endif
 }
 BENCHMARK(BM_RecordingMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---------------------------------------------------------------------------------------------
+// One stroke on a large picture.
+
+int32_t PatternSide = 0;
+
+int32_t PatternColor(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t) {
+  for (int32_t i = 0; i < count * 3; ++i)
+    buffer[i] = static_cast<unsigned char>(row * 7 + i * 13);
+  return 1;
+}
+int32_t PatternAlpha(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t, int32_t) {
+  for (int32_t i = 0; i < count; ++i)
+    buffer[i] = static_cast<unsigned char>(row + i * 3);
+  return 1;
+}
+
+class StrokeScene {
+public:
+  explicit StrokeScene(int32_t side) {
+    SetHistoryMax(100);
+    app::GetGeneralStyle(&SavedGeneral);
+    app::GENERALSTYLE general = app::DefaultGeneralStyle();
+    general.Lively = 0; // the particles stay where they were emitted
+    general.GravityX = 0;
+    general.GravityY = 0;
+    app::SetGeneralStyle(general);
+    static app::HostPictureInfo info{};
+    static const app::HostRowChannel source{&PatternColor, &PatternAlpha};
+    static const app::HostRowChannel destination{&Ignore, &IgnoreAlpha};
+    info = app::HostPictureInfo{side, side, 24};
+    app::AcceptHostRecords(&info, &destination, &source, nullptr);
+    Doc.OnCreateDocument();
+    Doc.TakeDisplayRect();
+    Side = side;
+  }
+  ~StrokeScene() { app::SetGeneralStyle(SavedGeneral); }
+
+  // Particles every 4 pixels over a 200 x 200 area in the middle, living 6 turns, painting in
+  // one colour or the other by turns so that every stroke changes the area again.
+  void Stroke() {
+    app::Core &engine = Doc.GetEngine();
+    app::SPRAYSTYLE style = app::DefaultSprayStyle();
+    style.Color = app::DefaultColorStyle();
+    style.Color.Colors[0] = (Strokes++ % 2) ? 0xFF2050E0u : 0xFFE05020u;
+    style.Color.useFore = true;
+    style.Color.Coloring = app::ColoringSingle;
+    style.Repulsion = 0;
+    style.Gravity = 0;
+    style.Viscosity = 0;
+    style.Life = 6;
+    app::ToEngineUnits(style);
+    style.Brake = 1;
+    const int32_t index = engine.RegisterSettings(style);
+    const double left = Side / 2 - 96, top = Side / 2 - 96;
+    for (int32_t y = 0; y < 49; ++y)
+      for (int32_t x = 0; x < 49; ++x) {
+        app::EMIT_REQUEST request = {
+            {0, 0}, {left + 4 * x, top + 4 * y}, &Doc.GetPicture(), index, 0};
+        engine.AddParticle(request);
+      }
+    engine.ReleaseSettings(index);
+    while (engine.HasParticles())
+      Doc.Turn();
+  }
+
+  app::AppDoc Doc;
+
+private:
+  app::GENERALSTYLE SavedGeneral{};
+  int32_t Side = 0;
+  int32_t Strokes = 0;
+};
+
+void BM_RecordStroke(benchmark::State &state) {
+  StrokeScene scene(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.Stroke();
+    state.ResumeTiming();
+    scene.Doc.RecordChange();
+  }
+  // The area and the memory of one recording into an empty history, where nothing is erased.
+  StrokeScene fresh(static_cast<int32_t>(state.range(0)));
+  fresh.Stroke();
+  const app::PICTURE_RECT area = fresh.Doc.GetUnrecordedRect();
+  state.counters["area_pixels"] = double(area.Right - area.Left) * (area.Bottom - area.Top);
+  Heap = HeapCount{true, 0, 0};
+  fresh.Doc.RecordChange();
+  Heap.On = false;
+#ifdef HISTORY_BENCH_COUNTS_HEAP
+  state.counters["extra_bytes"] = double(Heap.Peak - Heap.Current);
+  state.counters["kept_bytes"] = double(Heap.Current);
+#endif
+}
+BENCHMARK(BM_RecordStroke)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_UndoStroke(benchmark::State &state) {
+  StrokeScene scene(static_cast<int32_t>(state.range(0)));
+  scene.Stroke();
+  scene.Doc.RecordChange();
+  for (auto _ : state) {
+    scene.Doc.Undo();
+    state.PauseTiming();
+    scene.Doc.Redo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoStroke)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,11 @@ namespace app {
 
 namespace {
 
+// zlib's fastest level. A stroke's difference is mostly noise that no level shrinks much (the
+// default level stored a dense 200 x 200 stroke in the same bytes), while the default level
+// took five times as long; runs of zeros compress alike at every level.
+const int CompressionLevel = Z_BEST_SPEED;
+
 // zlib's answer to a start or work call: lack of memory is code 3; any other failure means
 // the stream cannot go on (a damaged or cut-off block), which must not pass as a short block.
 void CheckStream(int result) {
@@ -69,6 +74,94 @@ int32_t DelayBuffer::Read(unsigned char *dst, int32_t len) {
   std::memmove(dst, GetCurrent(), static_cast<size_t>(n));
   Member->Offset += n;
   return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct DelayRowsMember {
+  const unsigned char *Bytes = nullptr;
+  int32_t Length = 0;
+  int32_t Stride = 0;
+  int32_t Rows = 0;
+  int32_t Row = 0;    // the row being read
+  int32_t Offset = 0; // read position within it
+};
+
+DelayRows::DelayRows(const unsigned char *bytes, int32_t length, int32_t stride, int32_t rows)
+    : Member(std::make_unique<DelayRowsMember>()) {
+  Member->Bytes = bytes;
+  Member->Length = length > 0 ? length : 0;
+  Member->Stride = stride;
+  Member->Rows = length > 0 && rows > 0 ? rows : 0;
+}
+
+DelayRows::~DelayRows() = default;
+
+bool DelayRows::IsEnd() { return Member->Row >= Member->Rows; }
+
+int32_t DelayRows::GetAvailable() { return IsEnd() ? 0 : Member->Length - Member->Offset; }
+
+const unsigned char *DelayRows::GetCurrent() {
+  const DelayRowsMember &m = *Member;
+  return m.Bytes + static_cast<ptrdiff_t>(m.Row) * m.Stride + m.Offset;
+}
+
+void DelayRows::Advance(int32_t n) {
+  DelayRowsMember &m = *Member;
+  m.Offset += n;
+  if (m.Offset >= m.Length) {
+    m.Offset = 0;
+    m.Row += 1;
+  }
+}
+
+int32_t DelayRows::Read(unsigned char *dst, int32_t len) {
+  int32_t produced = 0;
+  while (produced < len && !IsEnd()) {
+    const int32_t n = std::min(len - produced, GetAvailable());
+    std::memmove(dst + produced, GetCurrent(), static_cast<size_t>(n));
+    Advance(n);
+    produced += n;
+  }
+  return produced;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct DelaySequenceMember {
+  Delay *First = nullptr;
+  Delay *Second = nullptr;
+
+  Delay &Current() const { return First->IsEnd() ? *Second : *First; }
+};
+
+DelaySequence::DelaySequence(Delay &first, Delay &second)
+    : Member(std::make_unique<DelaySequenceMember>()) {
+  Member->First = &first;
+  Member->Second = &second;
+}
+
+DelaySequence::~DelaySequence() = default;
+
+bool DelaySequence::IsEnd() { return Member->First->IsEnd() && Member->Second->IsEnd(); }
+
+int32_t DelaySequence::GetAvailable() { return Member->Current().GetAvailable(); }
+
+const unsigned char *DelaySequence::GetCurrent() { return Member->Current().GetCurrent(); }
+
+void DelaySequence::Advance(int32_t n) { Member->Current().Advance(n); }
+
+int32_t DelaySequence::Read(unsigned char *dst, int32_t len) {
+  int32_t produced = 0;
+  while (produced < len && !IsEnd()) {
+    Delay &source = Member->Current();
+    const int32_t n = source.Read(dst + produced, len - produced);
+    produced += n;
+    // A source that gives nothing stops the read, unless it was the first and has just ended.
+    if (n == 0 && (&source == Member->Second || !Member->First->IsEnd()))
+      break;
+  }
+  return produced;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,7 +268,7 @@ struct DelayCompressMember {
     Stream.zalloc = Z_NULL;
     Stream.zfree = Z_NULL;
     Stream.opaque = Z_NULL;
-    CheckStream(compressing ? deflateInit(&Stream, Z_DEFAULT_COMPRESSION) : inflateInit(&Stream));
+    CheckStream(compressing ? deflateInit(&Stream, CompressionLevel) : inflateInit(&Stream));
     Started = true;
   }
 

@@ -51,6 +51,44 @@ private:
   std::unique_ptr<DelayBufferMember> Member;
 };
 
+struct DelayRowsMember;
+
+// Reads a rectangle of memory it does not own: `rows` runs of `length` bytes, each `stride`
+// bytes after the one before (the rows of a picture area). The read point lies in that memory
+// itself, so a DelayDiff read in place over it writes every byte back where it came from.
+class DelayRows : public Delay {
+public:
+  DelayRows(const unsigned char *bytes, int32_t length, int32_t stride, int32_t rows);
+  ~DelayRows() override;
+
+  bool IsEnd() override;
+  int32_t GetAvailable() override;
+  const unsigned char *GetCurrent() override;
+  void Advance(int32_t n) override;
+  int32_t Read(unsigned char *dst, int32_t len) override;
+
+private:
+  std::unique_ptr<DelayRowsMember> Member;
+};
+
+struct DelaySequenceMember;
+
+// The bytes of one delay followed by those of another; both belong to the caller.
+class DelaySequence : public Delay {
+public:
+  DelaySequence(Delay &first, Delay &second);
+  ~DelaySequence() override;
+
+  bool IsEnd() override;
+  int32_t GetAvailable() override;
+  const unsigned char *GetCurrent() override;
+  void Advance(int32_t n) override;
+  int32_t Read(unsigned char *dst, int32_t len) override;
+
+private:
+  std::unique_ptr<DelaySequenceMember> Member;
+};
+
 struct DelayDiffMember;
 
 // Combines two delays byte by byte modulo 256: first + second, or first - second. Stops at the
@@ -76,7 +114,7 @@ private:
 
 struct DelayCompressMember;
 
-// Passes a source through zlib: deflate (the zlib format, default level, 15-bit window) when
+// Passes a source through zlib: deflate (the zlib format, fastest level, 15-bit window) when
 // compressing, inflate otherwise. A stream zlib cannot process (a damaged or cut-off block)
 // throws app::Exception instead of ending early; lack of memory throws code 3.
 class DelayCompress : public Delay {

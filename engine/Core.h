@@ -18,12 +18,37 @@
 namespace app {
 
 class Image;
+struct GENERALSTYLE;
 
 // A position in picture pixels.
 struct PICTURE_POINT {
   double x; // to the right
   double y; // downward
 };
+
+// An area of the picture in pixels; Right and Bottom are exclusive. Empty when Left >= Right or
+// Top >= Bottom.
+struct PICTURE_RECT {
+  int32_t Left, Top, Right, Bottom;
+};
+
+inline bool IsRectEmpty(const PICTURE_RECT &r) { return r.Left >= r.Right || r.Top >= r.Bottom; }
+
+// The smallest area holding both (an empty one adds nothing).
+inline PICTURE_RECT UniteRects(const PICTURE_RECT &a, const PICTURE_RECT &b) {
+  if (IsRectEmpty(a))
+    return b;
+  if (IsRectEmpty(b))
+    return a;
+  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
+          a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
+
+// The area both hold; empty when they do not meet.
+inline PICTURE_RECT IntersectRects(const PICTURE_RECT &a, const PICTURE_RECT &b) {
+  return {a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
+          a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
+}
 
 // One particle to emit.
 struct EMIT_REQUEST {
@@ -55,13 +80,17 @@ public:
   void SetMode(int32_t mode);
   int32_t GetMode() const;
 
-  // One turn on the picture: Draw, ComputeForces, Move. The picture must have the size given
-  // to SetPictureSize and 4 bytes a pixel; otherwise code 11 is thrown before anything changes.
-  void Turn(Image &picture);
+  // One turn on the picture: Draw, ComputeForces, Move, under the given gravity and
+  // liveliness. The picture must have the size given to SetPictureSize and 4 bytes a pixel;
+  // otherwise code 11 is thrown before anything changes.
+  void Turn(Image &picture, const GENERALSTYLE &general);
   // The three passes of a turn one by one (Turn runs them in this order).
   void Draw(Image &picture);
-  void ComputeForces();
-  void Move();
+  void ComputeForces(const GENERALSTYLE &general);
+  void Move(const GENERALSTYLE &general);
+  // The pixels the last Draw (or Turn) may have changed: never smaller than what it wrote, and
+  // empty when it wrote nothing (also before the first Draw and after SetPictureSize).
+  PICTURE_RECT GetWrittenRect() const;
 
   // Inserts one particle into its cell, or drops it silently when the position lies outside
   // the grid's interior or the cell is full. An index that names no settings item in use

@@ -88,10 +88,11 @@ TEST(Delay, DifferenceRoundTrips) {
   // The wrap-around case stores 4 - 250 = 10 modulo 256.
   bool changed = false;
   EXPECT_EQ(Decompress(CompressDifference(Bytes{4}, Bytes{250}, &changed)), Bytes{10});
-  // An unchanged picture gives a short complete stream, an empty source the empty stream.
-  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 100u);
+  // An unchanged picture gives a short complete stream (under 1 % of its bytes), an empty
+  // source the empty stream (of the fastest level).
+  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 300u);
   app::DelayBuffer empty(nullptr, 0);
-  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
 }
 
 TEST(Delay, DifferenceStopsAtTheShorterSource) {
@@ -182,6 +183,40 @@ TEST(Delay, OutOfMemoryWhileGrowingTheBlock) {
     EXPECT_EQ(e.GetCode(), app::ErrorOutOfMemory);
   }
   app::GetBufferHeapStatistics().FailCountdown = -1;
+}
+
+// An area of 3 rows of 7 bytes inside rows of 12: read in any step size, it gives exactly those
+// bytes in order, and a header followed by it survives compression as one stream.
+TEST(DelayRows, ReadsTheAreaRowByRowAloneOrAfterAHeader) {
+  Bytes memory(5 * 12);
+  for (size_t i = 0; i < memory.size(); ++i)
+    memory[i] = static_cast<unsigned char>(i);
+  Bytes area;
+  for (int row = 1; row < 4; ++row)
+    for (int x = 2; x < 9; ++x)
+      area.push_back(memory[row * 12 + x]);
+  for (int32_t step : {1, 5, 7, 8, 100}) {
+    app::DelayRows rows(memory.data() + 12 + 2, 7, 12, 3);
+    Bytes read(area.size() + 5);
+    int32_t total = 0;
+    while (!rows.IsEnd())
+      total += rows.Read(read.data() + total, step);
+    read.resize(static_cast<size_t>(total));
+    EXPECT_EQ(read, area) << step;
+  }
+  const Bytes header = {9, 8, 7};
+  app::DelayBuffer headerSource(header.data(), 3);
+  app::DelayRows rows(memory.data() + 12 + 2, 7, 12, 3);
+  app::DelaySequence sequence(headerSource, rows);
+  Bytes expected = header;
+  expected.insert(expected.end(), area.begin(), area.end());
+  EXPECT_EQ(Decompress(Compress(sequence)), expected);
+  // No rows, or rows of no bytes: at the end from the start.
+  for (auto [length, count] : {std::make_pair(0, 3), std::make_pair(7, 0)}) {
+    app::DelayRows empty(memory.data(), length, 12, count);
+    EXPECT_TRUE(empty.IsEnd());
+    EXPECT_EQ(Decompress(Compress(empty)), Bytes{});
+  }
 }
 
 } // namespace

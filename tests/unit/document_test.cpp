@@ -1,6 +1,9 @@
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "document/Tools.h"
+#include "engine/ColorStyle.h"
 #include "engine/Core.h"
+#include "engine/SprayStyle.h"
 #include "foundation/Buffer.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
@@ -8,9 +11,13 @@
 #include "services/HostPicture.h"
 #include "services/Options.h"
 
+#include "tests/unit/saved_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -325,6 +332,227 @@ TEST_F(AppDocTest, InterruptedReplayKeepsTheUndoPosition) {
     EXPECT_GT(failures, 0);
     EXPECT_EQ(BytesOf(Doc.GetPicture()), undo ? before : after);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Real strokes of every tool, Clear, direct writes, undo, redo and limit changes in random order,
+// each state checked against a history that keeps whole pictures.
+
+// The history as whole pictures: each entry is the picture before and after its action.
+struct WholePictureHistory {
+  std::vector<std::pair<Bytes, Bytes>> Entries;
+  size_t Position = 0;
+  Bytes Recorded;
+
+  void Record(const Bytes &picture, int32_t max) {
+    if (picture != Recorded && max > 0) {
+      Entries.resize(Position);
+      Entries.emplace_back(Recorded, picture);
+      if (Entries.size() > static_cast<size_t>(max))
+        Entries.erase(Entries.begin(), Entries.end() - max);
+      Position = Entries.size();
+    }
+    Recorded = picture;
+  }
+  void ApplyLimit(int32_t max) {
+    if (static_cast<size_t>(max) >= Entries.size())
+      return;
+    Entries.resize(Position);
+    const size_t n = Entries.size() > static_cast<size_t>(max) ? Entries.size() - max : 0;
+    Entries.erase(Entries.begin(), Entries.begin() + static_cast<ptrdiff_t>(n));
+    Position = Entries.size();
+  }
+};
+
+class DocumentStrokes : public AppDocTest {
+protected:
+  void SetUp() override {
+    AppDocTest::SetUp();
+    app::DestroyTools();
+    for (int32_t tool = 0; tool < app::ToolCount; ++tool) {
+      app::SPRAYSTYLE spray = app::CopySprayStyle(tool);
+      spray.Count = 6;
+      spray.Life = 12;
+      app::SetSprayStyle(spray, tool);
+      app::COLORSTYLE color = app::CopyColorStyle(tool);
+      app::SetColorStyle(color, tool);
+    }
+  }
+  void TearDown() override {
+    app::DestroyTools();
+    AppDocTest::TearDown();
+  }
+
+  int32_t RandomBelow(int32_t n) { return app::Random() % n; }
+
+  void Send(int32_t code, double x, double y) {
+    app::TOOL_EVENT event = {{x, y}, &Doc.GetPicture(), &Doc.GetEngine(), code, 0};
+    app::DispatchToolEvent(event);
+  }
+
+  // One turn through the document; every pixel it changes lies in the engine's written area.
+  void Turn() {
+    const Bytes before = BytesOf(Doc.GetPicture());
+    Doc.Turn();
+    const app::PICTURE_RECT written = Doc.GetEngine().GetWrittenRect();
+    const app::Image &picture = Doc.GetPicture();
+    const size_t rowBytes = size_t(picture.GetWidth()) * 4;
+    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+      const unsigned char *was = before.data() + size_t(y) * picture.GetStride();
+      const unsigned char *is = picture.GetRow(y);
+      // Outside the area's rows the whole row, inside them the parts left and right of it.
+      const bool inside = y >= written.Top && y < written.Bottom && written.Left < written.Right;
+      const size_t left = inside ? size_t(written.Left) * 4 : rowBytes;
+      const size_t right = inside ? size_t(written.Right) * 4 : rowBytes;
+      ASSERT_EQ(std::memcmp(was, is, left), 0)
+          << "row " << y << " changed outside the written area";
+      ASSERT_EQ(std::memcmp(was + right, is + right, rowBytes - right), 0)
+          << "row " << y << " changed right of the written area";
+    }
+  }
+
+  // A stroke of the tool from a random point with a few moves, then every particle lives out.
+  void Stroke(int32_t tool) {
+    app::SwitchTool(tool, &Doc.GetEngine());
+    const auto [w, h] = Doc.GetPictureSize();
+    auto x = [&] { return double(RandomBelow(w + 16) - 8); };
+    auto y = [&] { return double(RandomBelow(h + 16) - 8); };
+    Send(app::ToolEventButtonDown, x(), y());
+    for (int32_t moves = RandomBelow(4); moves > 0; --moves) {
+      Send(app::ToolEventMouseMove, x(), y());
+      Turn();
+      Send(app::ToolEventTurn, x(), y());
+    }
+    Send(app::ToolEventButtonUp, x(), y());
+    while (Doc.GetEngine().HasParticles())
+      Turn();
+  }
+
+  // What the view shows: only the areas the document reports are copied from the picture.
+  void Display() {
+    const app::PICTURE_RECT area = Doc.TakeDisplayRect();
+    const app::Image &picture = Doc.GetPicture();
+    for (int32_t row = area.Top; row < area.Bottom; ++row)
+      std::memcpy(Shown.data() + static_cast<size_t>(row) * picture.GetStride() + area.Left * 4,
+                  picture.GetRow(row) + area.Left * 4, size_t(area.Right - area.Left) * 4);
+    ASSERT_EQ(Shown, BytesOf(picture)) << "the display missed a change";
+  }
+
+  void Run(int32_t width, int32_t height, int32_t actions) {
+    Open(width, height);
+    WholePictureHistory model;
+    model.Recorded = BytesOf(Doc.GetPicture());
+    Shown.assign(model.Recorded.size(), 0);
+    int32_t max = 100;
+    SetHistoryMax(max);
+    for (int32_t action = 0; action < actions; ++action) {
+      const int32_t what = RandomBelow(20);
+      SCOPED_TRACE(testing::Message()
+                   << width << "x" << height << " action " << action << " (" << what << ")");
+      if (what < 9) {
+        ASSERT_NO_FATAL_FAILURE(Stroke(what % 3));
+      } else if (what < 10) {
+        Doc.ClearPicture();
+      } else if (what < 11) {
+        Doc.GetPicture().GetWritableBits()[RandomBelow(Doc.GetPicture().GetByteSize())] += 77;
+      } else if (what < 15) {
+        // The view records once the engine has fallen quiet; sometimes several actions
+        // gather before that.
+        Doc.RecordChange();
+        model.Record(BytesOf(Doc.GetPicture()), max);
+        ExpectRecordedState();
+      } else if (what < 18) {
+        const bool undo = what < 17;
+        if (undo ? !model.Position : model.Position == model.Entries.size())
+          continue;
+        const Bytes now = BytesOf(Doc.GetPicture());
+        // A change not yet recorded becomes the newest entry first.
+        model.Record(now, max);
+        if (undo && model.Position > 0) {
+          model.Recorded = model.Entries[--model.Position].first;
+        } else if (!undo && model.Position < model.Entries.size()) {
+          model.Recorded = model.Entries[model.Position++].second;
+        }
+        undo ? Doc.Undo() : Doc.Redo();
+        ASSERT_EQ(BytesOf(Doc.GetPicture()), model.Recorded);
+        ExpectRecordedState();
+      } else if (what < 19) {
+        max = std::vector<int32_t>{0, 1, 3, 100}[RandomBelow(4)];
+        SetHistoryMax(max);
+        Doc.TrimHistory();
+        model.ApplyLimit(max);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Display());
+      }
+      ASSERT_EQ(Doc.GetHistory().GetCount(), static_cast<int32_t>(model.Entries.size()));
+      ASSERT_EQ(Doc.GetHistory().GetPosition(), static_cast<int32_t>(model.Position));
+    }
+    ASSERT_NO_FATAL_FAILURE(Display());
+    // Back to the oldest kept state and forward again, byte for byte.
+    Doc.RecordChange();
+    model.Record(BytesOf(Doc.GetPicture()), max);
+    while (Doc.CanUndo()) {
+      Doc.Undo();
+      ASSERT_EQ(BytesOf(Doc.GetPicture()), model.Entries[--model.Position].first);
+    }
+    while (Doc.CanRedo()) {
+      Doc.Redo();
+      ASSERT_EQ(BytesOf(Doc.GetPicture()), model.Entries[model.Position++].second);
+    }
+  }
+
+  testing_support::SavedRecords SavedStyles;
+  Bytes Shown;
+};
+
+struct PictureCase {
+  int32_t Width, Height, Actions;
+};
+
+class DocumentStrokeSizes : public DocumentStrokes,
+                            public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(DocumentStrokeSizes, EveryStateMatchesAHistoryOfWholePictures) {
+  Run(GetParam().Width, GetParam().Height, GetParam().Actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(OddSizes, DocumentStrokeSizes,
+                         ::testing::Values(PictureCase{1, 1, 60}, PictureCase{1, 57, 60},
+                                           PictureCase{61, 1, 60}, PictureCase{333, 517, 80}),
+                         [](const ::testing::TestParamInfo<PictureCase> &info) {
+                           return std::to_string(info.param.Width) + "x" +
+                                  std::to_string(info.param.Height);
+                         });
+
+// A small stroke on a large picture is recorded, undone and shown over its own area only.
+TEST_F(DocumentStrokes, HistoryAndDisplayFollowTheStroke) {
+  Open(333, 517);
+  Doc.TakeDisplayRect();
+  const Bytes before = BytesOf(Doc.GetPicture());
+  app::SwitchTool(app::ToolIndexPaint, &Doc.GetEngine());
+  Send(app::ToolEventButtonDown, 20, 30);
+  Send(app::ToolEventButtonUp, 20, 30);
+  while (Doc.GetEngine().HasParticles())
+    Doc.Turn();
+  const app::PICTURE_RECT area = Doc.GetUnrecordedRect();
+  ASSERT_NE(BytesOf(Doc.GetPicture()), before);
+  EXPECT_LT((area.Right - area.Left) * (area.Bottom - area.Top), 333 * 517 / 20);
+  const app::PICTURE_RECT shown = Doc.TakeDisplayRect();
+  EXPECT_EQ(std::make_pair(shown.Left, shown.Top), std::make_pair(area.Left, area.Top));
+  EXPECT_EQ(std::make_pair(shown.Right, shown.Bottom), std::make_pair(area.Right, area.Bottom));
+  Doc.RecordChange();
+  EXPECT_TRUE(app::IsRectEmpty(Doc.GetUnrecordedRect()));
+  Doc.Undo();
+  EXPECT_EQ(BytesOf(Doc.GetPicture()), before);
+  const app::PICTURE_RECT undone = Doc.TakeDisplayRect();
+  EXPECT_EQ(std::make_pair(undone.Left, undone.Top), std::make_pair(area.Left, area.Top));
+  EXPECT_EQ(std::make_pair(undone.Right, undone.Bottom), std::make_pair(area.Right, area.Bottom));
+
+  // A write the document did not make: the next entry and display cover the whole picture.
+  Doc.GetPicture().GetWritableRow(500)[300] += 1;
+  const app::PICTURE_RECT whole = Doc.GetUnrecordedRect();
+  EXPECT_EQ(std::make_pair(whole.Right, whole.Bottom), std::make_pair(333, 517));
+  EXPECT_EQ(std::make_pair(whole.Left, whole.Top), std::make_pair(0, 0));
 }
 
 } // namespace

@@ -239,15 +239,15 @@ TEST_F(EngineDraw, BlurPaintsWithTheColourPickedUpInThePreviousTurn) {
   EXPECT_EQ(Engine.GetCell(4, 2).Slots[0].Sample, Red);
 
   // Turn 1 at column 45: red (picked up when added) lands on the blue left of the edge.
-  Engine.Turn(Picture);
+  Engine.Turn(Picture, app::GetGeneralStyle());
   EXPECT_NE(Get(43, 15), Blue);
   EXPECT_GT(Get(43, 15) & 0xFF, 0u);
   // Turn 2 at column 29, on blue: still red, picked up in turn 1.
-  Engine.Turn(Picture);
+  Engine.Turn(Picture, app::GetGeneralStyle());
   EXPECT_GT(Get(27, 15) & 0xFF, 0u);
   // Turn 3 at column 13: blue, picked up in turn 2, on blue changes nothing.
   std::vector<unsigned char> before = Bytes();
-  Engine.Turn(Picture);
+  Engine.Turn(Picture, app::GetGeneralStyle());
   EXPECT_EQ(Bytes(), before);
 }
 
@@ -277,8 +277,46 @@ TEST_F(EngineDraw, AnEmptyPictureDrawsNothing) {
   Start(0, 0);
   const int32_t index = Style(Red);
   ASSERT_TRUE(Engine.InsertParticle(1, 1, MakeParticle(index)));
-  Engine.Turn(Picture);
+  Engine.Turn(Picture, app::GetGeneralStyle());
   EXPECT_EQ(Engine.GetParticleCount(), 1);
+}
+
+// The written area holds every pixel a pass changed and stays near the stamps, clipped to the
+// picture; a pass without stamps, and a resized engine, report nothing written.
+TEST_F(EngineDraw, WrittenRectHoldsTheStampsOnly) {
+  Start(100, 60);
+  const int32_t index = Style(Red);
+  Stack(4, index, 10, 10);
+  Stack(4, index, 70, 30);
+  Stack(4, index, 98, 58); // its brush reaches past the right and bottom edges
+  const std::vector<unsigned char> before = Bytes();
+  Engine.Draw(Picture);
+  const app::PICTURE_RECT r = Engine.GetWrittenRect();
+  int32_t changed = 0;
+  for (int32_t y = 0; y < 60; ++y)
+    for (int32_t x = 0; x < 100; ++x)
+      if (std::memcmp(&before[size_t(y) * Picture.GetStride() + x * 4], Picture.GetPixel(x, y),
+                      4) != 0) {
+        ++changed;
+        EXPECT_TRUE(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) << x << "," << y;
+      }
+  EXPECT_GT(changed, 0);
+  // The stamps span columns 6 to 99 and rows 6 to 59. Rows share their spans in bands of
+  // eight, so the area may start up to seven rows higher.
+  EXPECT_EQ(r.Left, 6);
+  EXPECT_LE(r.Top, 6);
+  EXPECT_GT(r.Top, 6 - 8);
+  EXPECT_EQ(r.Right, 100);
+  EXPECT_EQ(r.Bottom, 60);
+
+  Engine.EraseAllParticles();
+  Engine.Draw(Picture);
+  EXPECT_TRUE(app::IsRectEmpty(Engine.GetWrittenRect()));
+  Stack(4, index, 10, 10);
+  Engine.Draw(Picture);
+  EXPECT_FALSE(app::IsRectEmpty(Engine.GetWrittenRect()));
+  Engine.SetPictureSize(100, 60);
+  EXPECT_TRUE(app::IsRectEmpty(Engine.GetWrittenRect()));
 }
 
 } // namespace

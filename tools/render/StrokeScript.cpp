@@ -325,7 +325,7 @@ public:
 
   // One view turn: the engine's turn on the picture, then the tool's turn event.
   void Turn() {
-    Engine.Turn(Picture);
+    Engine.Turn(Picture, GetGeneralStyle());
     ++Turns;
     Send(ToolEventTurn);
   }
