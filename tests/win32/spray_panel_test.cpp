@@ -6,6 +6,7 @@
 #include "framework/win32/Modal.h"
 #include "resources/ids.h"
 #include "ui/win32/AngleControl.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/Messages.h"
 #include "ui/win32/SprayPanel.h"
 #include "ui/win32/VolumeControl.h"

@@ -128,7 +128,7 @@ LRESULT SprayPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_TOOLCHANGED: // another tool's record, or a new record: show it
   case WM_APP_SPRAYREPLACED:
     UpdateData(true);
-    return 0;
+    return TRUE;
   default:
     return Panel::WindowProc(message, wParam, lParam);
   }
