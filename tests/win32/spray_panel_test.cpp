@@ -258,7 +258,7 @@ TEST_F(SprayPanelTest, StoredLimitsLoadWithinTheirBounds) {
   };
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
-    values[std::string("Panel\\Spray\\Limit\\") + c.Name] = c.Stored;
+    values[std::string("Panel\\Spray\\Limit/") + c.Name] = c.Stored;
     app::SprayPanel loaded;
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
     EXPECT_EQ(c.Loaded, loaded.GetUpperLimit(c.Row)) << c.Name << " " << c.Stored;
@@ -267,9 +267,9 @@ TEST_F(SprayPanelTest, StoredLimitsLoadWithinTheirBounds) {
   std::map<std::string, std::string> saved;
   app::SprayPanel panelToSave;
   panelToSave.SaveSettings(*fwtest::MakeStore(saved, false));
-  EXPECT_EQ(1u, saved.count("Panel\\Spray\\Limit\\Velocity"));
-  EXPECT_EQ(0u, saved.count("Panel\\Spray\\Limit\\Brake"));
-  EXPECT_EQ(0u, saved.count("Panel\\Spray\\Limit\\Viscosity"));
+  EXPECT_EQ(1u, saved.count("Panel\\Spray\\Limit/Velocity"));
+  EXPECT_EQ(0u, saved.count("Panel\\Spray\\Limit/Brake"));
+  EXPECT_EQ(0u, saved.count("Panel\\Spray\\Limit/Viscosity"));
 }
 
 // One press on an open dialog: typed texts, clicked buttons and sliders pressed at their right
@@ -529,7 +529,7 @@ TEST_F(SprayPanelTest, DetailDialogsStoreOnOkAndApplyAndRefuseWithTheirMessages)
         HWND control = GetDlgItem(box, id);
         const LONG style = GetWindowLongA(control, GWL_STYLE);
         if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
-          PressAt(control, ClientSize(control).cx - 1);
+          PressAt(control, ClientSize(control).cx + 20); // past the right end
         } else {
           SendMessageA(control, BM_CLICK, 0, 0);
         }
