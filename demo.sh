@@ -35,3 +35,9 @@ render=build/native/tools/render/brushmote-render
 "$render" examples/strokes/blur.txt out/demo-blur.png
 echo "Strokes painted by the particle engine: out/demo-paint.png, out/demo-paint-erase.png," \
   "out/demo-blur.png"
+
+# The preset catalog, and a contact sheet with one stroke of each of its sprays.
+cmake --build build/native -j"$jobs" --target brushmote-presets brushmote-contact-sheet
+build/native/tools/catalog/brushmote-contact-sheet build/native/preset/preset.spr \
+  out/demo-presets.png
+echo "The preset sprays, one stroke each: out/demo-presets.png"

@@ -38,3 +38,5 @@ add_custom_target(brushmote-help DEPENDS ${CMAKE_BINARY_DIR}/bin/help/index.html
 add_dependencies(brushmote brushmote-help)
 install(TARGETS brushmote RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/help/index.html DESTINATION help)
+
+include(${CMAKE_SOURCE_DIR}/cmake/PresetCatalog.cmake)
