@@ -350,7 +350,7 @@ std::string MakeCatalogPath(const char *catalogFile, const char *libraryFileName
                             const char *settingsPath) {
   if (catalogFile != nullptr)
     return catalogFile;
-  return MakeSettingsFileName(libraryFileName, settingsPath, ".spr");
+  return MakeSettingsFileName(libraryFileName, settingsPath, "", ".spr");
 }
 
 std::string MakePresetCatalogPath(const char *libraryFileName) {
