@@ -558,7 +558,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
   // Kept in the settings and read back by the next panel.
   std::map<std::string, std::string> values;
   panel->SaveSettings(*fwtest::MakeStore(values, false));
-  EXPECT_EQ(1u, values.count("Panel\\General\\Limit\\Gravity"));
+  EXPECT_EQ(1u, values.count("Panel\\General\\Limit/Gravity"));
   app::GeneralPanel next;
   next.LoadSettings(*fwtest::MakeStore(values, true));
   EXPECT_EQ(2.0, next.GetGravityLimit());
@@ -572,7 +572,7 @@ TEST_F(GeneralPanelTest, StoredLimitsLoadUnchangedUnlessTheyAreNoNumber) {
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
     if (c.Stored != nullptr) {
-      values["Panel\\General\\Limit\\Gravity"] = c.Stored;
+      values["Panel\\General\\Limit/Gravity"] = c.Stored;
     }
     app::GeneralPanel loaded;
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
