@@ -20,6 +20,12 @@ tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-h
   --settings "Z:$PWD/out/demo-settings" --drive examples/drive/general-panel.txt \
   "Z:$PWD/out/demo-general-host.png"
 echo "The general panel: out/general-panel.png; its limit dialog: out/limit-dialog.png"
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/spray-panel.txt \
+  "Z:$PWD/out/demo-spray-host.png"
+echo "The spray panel: out/spray-panel.png; its dialogs: out/repulsion-details.png," \
+  "out/gravity-details.png, out/viscosity-details.png, out/velocity-details.png," \
+  "out/spin-dialog.png, out/split-dialog.png"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render

@@ -9,6 +9,7 @@
 #include "ui/win32/CatalogPanel.h"
 #include "ui/win32/AppWiring.h"
 #include "ui/win32/GeneralPanel.h"
+#include "ui/win32/SprayPanel.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   }
   SetPanel(PanelGeneral, new GeneralPanel);
   SetPanel(PanelCatalog, new CatalogPanel);
+  SetPanel(PanelSpray, new SprayPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);
