@@ -13,8 +13,6 @@
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 #include "framework/win32/Command.h"
-#include "services/HostPicture.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/HostPicture.h"
 #include "services/Options.h"
@@ -110,7 +108,7 @@ protected:
     view = new app::AppView;
     view->SetFrame(frame);
     frame->SetView(view);
-    SetMainFrame(frame);
+    app::SetMainFrame(frame);
     frame->Build(rect, false);
     Pump(5);
   }
@@ -138,7 +136,7 @@ protected:
       if (GetTickCount() - start > milliseconds)
         return false;
       Pump(0);
-      frame->IdleStep();
+      app::IdleStep();
     }
     return true;
   }
@@ -223,7 +221,7 @@ TEST_F(AppViewTest, PauseStopsTurnsAndResumes) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 100) {
     Pump(0);
-    frame->IdleStep();
+    app::IdleStep();
   }
   EXPECT_EQ(turns, view->GetTurnCount());
   Command(IDM_PAUSE);
