@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the plug-in's main job on the embedded default picture: the host program loads
-# brushmote.dll under Wine and hands it the picture, and the stroke renderer paints example
-# strokes (Paint, Erase, Blur) on the same picture with the particle engine. The results land
-# in out/.
+# Runs the plug-in on the embedded default picture: the host program loads brushmote.dll under
+# Wine, hands it the picture and drives a short painting session into its real windows (strokes
+# with each tool, undo and redo, a zoom change, a screenshot of the window); and the stroke
+# renderer paints example strokes (Paint, Erase, Blur) with the particle engine alone. The
+# results land in out/.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -11,9 +12,14 @@ mkdir -p out
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build build/windows -j"$jobs" --target brushmote brushmote-host
+rm -f out/demo-window.png out/brushmote.ini # each demo starts from the default settings
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  "Z:$PWD/out/demo-host.png"
-echo "The plug-in's result: out/demo-host.png"
+  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
+echo "The plug-in's result: out/demo-host.png; its window: out/demo-window.png"
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/general-panel.txt \
+  "Z:$PWD/out/demo-general-host.png"
+echo "The general panel: out/general-panel.png; its limit dialog: out/limit-dialog.png"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render

@@ -7,7 +7,11 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 # The resources, also linked into test programs that use string-table entries or templates.
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
 set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/resources/strings.inc)
+             ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc
+             ${CMAKE_SOURCE_DIR}/resources/frame.rc)
+# Every resource fragment the script includes (each window's templates in a file of its own).
+file(GLOB BRUSHMOTE_RC_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
+set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS ${BRUSHMOTE_RC_PARTS})
 # The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
 file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
      ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)

@@ -40,6 +40,12 @@ Sizes ComputeSizes(int32_t width, int32_t height, int32_t bytesPerPixel) {
   return s;
 }
 
+// True when the block holds every byte the sizes call for. It does not after Release, and
+// after a failed allocation has left the buffer without a block.
+bool HasStorage(const ImageMember &m) {
+  return m.Bits.GetLength() >= ComputeSizes(m.Width, m.Height, m.BytesPerPixel).ByteSize;
+}
+
 } // namespace
 
 Image::Image() : Member(std::make_unique<ImageMember>()) {
@@ -53,7 +59,19 @@ void Image::Create(int32_t width, int32_t height, int32_t bytesPerPixel) {
   if (width < 0 || height < 0 || bytesPerPixel < 0)
     throw Exception(ErrorImageSize);
   const Sizes s = ComputeSizes(width, height, bytesPerPixel);
-  Member->Bits.Reserve(s.ByteSize);
+  try {
+    Member->Bits.Reserve(s.ByteSize);
+  } catch (...) {
+    // A failed reallocation keeps the old block and the old sizes with it; when the block is
+    // gone (Reset released it), the image becomes an empty one rather than keep sizes with
+    // nothing behind them.
+    if (!HasStorage(*Member)) {
+      Member->Bits.Release();
+      Member->Width = 0;
+      Member->Height = 0;
+    }
+    throw;
+  }
   Member->WriteCount += 1;
   Member->Width = width;
   Member->Height = height;
@@ -79,9 +97,15 @@ void Image::Release() {
 void Image::CopyFrom(const Image &other) {
   if (&other == this)
     return;
-  if (Member->Width != other.Member->Width || Member->Height != other.Member->Height ||
-      Member->BytesPerPixel != other.Member->BytesPerPixel || Member->Bits.IsEmpty())
-    Reset(other.Member->Width, other.Member->Height, other.Member->BytesPerPixel);
+  const ImageMember &from = *other.Member;
+  if (!HasStorage(from)) {
+    // A released source has no pixels to give: the copy is an empty picture.
+    Reset(0, 0, from.BytesPerPixel);
+    return;
+  }
+  if (Member->Width != from.Width || Member->Height != from.Height ||
+      Member->BytesPerPixel != from.BytesPerPixel || Member->Bits.IsEmpty() || !HasStorage(*Member))
+    Reset(from.Width, from.Height, from.BytesPerPixel);
   const int32_t size = GetByteSize();
   if (size > 0)
     std::memcpy(GetWritableBits(), other.GetBits(), static_cast<size_t>(size));
@@ -89,7 +113,7 @@ void Image::CopyFrom(const Image &other) {
 
 void Image::Clear() {
   const int32_t size = GetByteSize();
-  if (size > 0)
+  if (size > 0 && HasStorage(*Member))
     std::memset(GetWritableBits(), 0, static_cast<size_t>(size));
 }
 

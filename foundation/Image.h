@@ -41,10 +41,14 @@ public:
   ~Image();
 
   // Throws code 11 for a negative or oversized picture, keeping the old sizes. Keeps an
-  // existing block that is large enough, with its bytes.
+  // existing block that is large enough, with its bytes. When memory runs out (code 3) the
+  // image keeps its old block and sizes, or, when it has no block left (after Reset), becomes
+  // an empty 0 x 0 picture.
   void Create(int32_t width, int32_t height, int32_t bytesPerPixel);
   void Reset(int32_t width, int32_t height, int32_t bytesPerPixel);
+  // Drops the pixels; the sizes stay, and Clear and CopyFrom treat the image as having none.
   void Release();
+  // Copying a released image gives an empty 0 x 0 picture.
   void CopyFrom(const Image &other);
   void Clear();
 

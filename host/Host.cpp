@@ -1,11 +1,13 @@
 // brushmote-host: runs the plug-in on a picture file, the way a host image editor does.
 //
-//   brushmote-host [--plugin DLL] [--settings PATH] [INPUT] OUTPUT
+//   brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [INPUT] OUTPUT
 //
 // Loads the plug-in library (default: brushmote.dll beside this program), asks its title,
 // hands it INPUT (PNG or BMP, with alpha; the embedded default picture when INPUT is left out)
 // as 24-bit rows plus an alpha plane, and writes what the plug-in hands back to OUTPUT as PNG.
+// With --drive, a second thread plays SCRIPT against the plug-in's main window (host/Driver.h).
 #include "foundation/Image.h"
+#include "host/Driver.h"
 #include "services/HostPicture.h"
 #include "tools/picture/PictureFile.h"
 
@@ -23,7 +25,29 @@ typedef int32_t (*FilterProcFunction)(HWND, const app::HostPictureInfo *,
                                       const app::HostRowChannel *, const app::HostRowChannel *,
                                       const char *);
 
+// Exit codes besides 0 (done): see Usage.
+enum ExitCode {
+  ExitUsage = 1,
+  ExitUnreadable = 2,
+  ExitRefused = 3,
+  ExitUnwritable = 4,
+  ExitUntouched = 6, // 5 is what the system gives a crashed program
+  ExitDriveFailed = 7,
+};
+
 app::Image Input, Output;
+// The rows the plug-in stored, colour and alpha apart: a row counts once it has both.
+std::vector<unsigned char> ColorStored, AlphaStored;
+
+int32_t CountStoredRows() {
+  int32_t rows = 0;
+  for (size_t y = 0; y < ColorStored.size(); ++y)
+    rows += ColorStored[y] && AlphaStored[y] ? 1 : 0;
+  return rows;
+}
+
+// Rows outside the picture are ignored.
+bool IsPictureRow(int32_t row) { return row >= 0 && row < Output.GetHeight(); }
 
 int32_t ReadColorRow(int32_t row, int32_t column, int32_t count, unsigned char *buffer, int32_t) {
   const unsigned char *pixel = Input.GetPixel(column, row);
@@ -44,6 +68,9 @@ int32_t ReadAlphaRow(int32_t row, int32_t column, int32_t count, unsigned char *
 }
 
 int32_t WriteColorRow(int32_t row, int32_t column, int32_t count, unsigned char *buffer, int32_t) {
+  if (!IsPictureRow(row))
+    return 0;
+  ColorStored[static_cast<size_t>(row)] = 1;
   unsigned char *pixel = Output.GetWritableRow(row) + column * 4;
   for (int32_t x = 0; x < count; ++x, pixel += 4) {
     pixel[0] = buffer[3 * x + 2];
@@ -55,6 +82,9 @@ int32_t WriteColorRow(int32_t row, int32_t column, int32_t count, unsigned char 
 
 int32_t WriteAlphaRow(int32_t row, int32_t column, int32_t count, unsigned char *buffer, int32_t,
                       int32_t) {
+  if (!IsPictureRow(row))
+    return 0;
+  AlphaStored[static_cast<size_t>(row)] = 1;
   unsigned char *pixel = Output.GetWritableRow(row) + column * 4;
   for (int32_t x = 0; x < count; ++x, pixel += 4)
     pixel[3] = buffer[x];
@@ -70,10 +100,16 @@ std::string ProgramFolder() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: brushmote-host [--plugin DLL] [--settings PATH] [INPUT] OUTPUT\n"
-                       "  INPUT   a PNG or BMP picture (default: the embedded picture)\n"
-                       "  OUTPUT  the PNG file that receives the painted picture\n");
-  return 1;
+  std::fprintf(stderr,
+               "usage: brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [INPUT] "
+               "OUTPUT\n"
+               "  INPUT   a PNG or BMP picture (default: the embedded picture)\n"
+               "  OUTPUT  the PNG file that receives the painted picture\n"
+               "exit codes: 0 painted picture written, 1 usage, 2 unreadable picture or "
+               "plug-in,\n"
+               "  3 picture refused, 4 output not written, 6 the plug-in handed back no picture\n"
+               "  (OUTPUT holds the input unchanged), 7 the drive script failed\n");
+  return ExitUsage;
 }
 
 } // namespace
@@ -81,12 +117,15 @@ int Usage() {
 int main(int argc, char **argv) {
   std::string plugin = ProgramFolder() + "brushmote.dll";
   const char *settings = nullptr;
+  const char *drive = nullptr;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc)
       plugin = argv[++i];
     else if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc)
       settings = argv[++i];
+    else if (std::strcmp(argv[i], "--drive") == 0 && i + 1 < argc)
+      drive = argv[++i];
     else if (argv[i][0] == '-' && argv[i][1] == '-')
       return Usage();
     else
@@ -100,7 +139,7 @@ int main(int argc, char **argv) {
   if (files.size() == 2) {
     if (!app::ReadPictureFile(files[0], Input, error)) {
       std::fprintf(stderr, "brushmote-host: %s\n", error.c_str());
-      return 2;
+      return ExitUnreadable;
     }
   } else {
     app::MakeDefaultPicture(Input);
@@ -110,14 +149,14 @@ int main(int argc, char **argv) {
   if (library == nullptr) {
     std::fprintf(stderr, "brushmote-host: cannot load the plug-in %s (system error %lu)\n",
                  plugin.c_str(), GetLastError());
-    return 2;
+    return ExitUnreadable;
   }
   auto getTitle =
       reinterpret_cast<FilterGetTitleFunction>(GetProcAddress(library, "FilterGetTitle"));
   auto filter = reinterpret_cast<FilterProcFunction>(GetProcAddress(library, "FilterProc"));
   if (getTitle == nullptr || filter == nullptr) {
     std::fprintf(stderr, "brushmote-host: %s is not a Brushmote plug-in\n", plugin.c_str());
-    return 2;
+    return ExitUnreadable;
   }
   char title[256] = {};
   int32_t a = 0, b = 0;
@@ -127,18 +166,45 @@ int main(int argc, char **argv) {
   app::HostPictureInfo info = {Input.GetWidth(), Input.GetHeight(), 24};
   app::HostRowChannel source = {ReadColorRow, ReadAlphaRow};
   app::HostRowChannel destination = {WriteColorRow, WriteAlphaRow};
-  // Until the plug-in hands the picture back, the output holds the input: a run the user ends
-  // without the document being created leaves the host's picture as it was.
-  Output.CopyFrom(Input);
-  if (filter(nullptr, &info, &destination, &source, settings) == 0) {
-    std::fprintf(stderr, "brushmote-host: the plug-in refused the picture\n");
-    return 3;
+  app::Driver driver;
+  if (drive != nullptr && !driver.Load(drive, error)) {
+    std::fprintf(stderr, "brushmote-host: %s\n", error.c_str());
+    return ExitDriveFailed;
   }
+  Output.CopyFrom(Input);
+  ColorStored.assign(static_cast<size_t>(Input.GetHeight()), 0);
+  AlphaStored.assign(static_cast<size_t>(Input.GetHeight()), 0);
+  if (drive != nullptr)
+    driver.Start(ExitDriveFailed);
+  const int32_t accepted = filter(nullptr, &info, &destination, &source, settings);
+  std::string driveError;
+  const bool driven = drive == nullptr || driver.Finish(driveError);
+  if (accepted == 0) {
+    std::fprintf(stderr, "brushmote-host: the plug-in refused the picture\n");
+    return ExitRefused;
+  }
+  if (!driven) {
+    std::fprintf(stderr, "brushmote-host: %s\n", driveError.c_str());
+    return ExitDriveFailed;
+  }
+  // A run that hands back only some rows, or none (a start-up failure), leaves the host's
+  // picture as it was.
+  const int32_t stored = CountStoredRows();
+  const bool untouched = stored < Input.GetHeight();
+  if (untouched)
+    Output.CopyFrom(Input);
   if (!app::WritePngFile(output, Output, error)) {
     std::fprintf(stderr, "brushmote-host: %s\n", error.c_str());
-    return 4;
+    return ExitUnwritable;
+  }
+  FreeLibrary(library);
+  if (untouched) {
+    std::fprintf(stderr,
+                 "brushmote-host: the plug-in handed back %d of %d rows; wrote %s with the "
+                 "picture unchanged (%d x %d)\n",
+                 stored, Input.GetHeight(), output.c_str(), Output.GetWidth(), Output.GetHeight());
+    return ExitUntouched;
   }
   std::printf("Wrote %s (%d x %d)\n", output.c_str(), Output.GetWidth(), Output.GetHeight());
-  FreeLibrary(library);
   return 0;
 }

@@ -68,8 +68,17 @@
 #define IDD_SPLIT 815
 
 // Controls of the options and information dialogs (templates 800 and 801).
+#define IDC_TURN_INTERVAL 1100
+#define IDC_DISPLAYING_INTERVAL 1101
+#define IDC_HISTORY_MAX 1102
 
 // Controls of the general panel (template 803).
+#define IDC_GRAVITY_ANGLE 1300
+#define IDC_GRAVITY 1301
+#define IDC_LIVELY 1302
+#define IDC_GRAVITY_PARALLEL 1303
+#define IDC_GRAVITY_RADIAL 1304
+#define IDC_GRAVITY_DETAILS 1305
 
 // Controls of the spray panel (template 804).
 
@@ -78,6 +87,7 @@
 // Controls of the catalog panel and the name dialog (templates 806 and 807).
 
 // Controls of the limit, force, velocity, spin and split dialogs (templates 809 to 815).
+#define IDC_LIMIT 1900
 
 // Button bitmaps, 16 by 16 pixels.
 #define IDB_UNDO 905
@@ -130,6 +140,7 @@
 #define IDS_LIMIT_TOO_LOW 60115
 #define IDS_TURN_INTERVAL_TOO_LOW 60116
 #define IDS_DISPLAYING_INTERVAL_TOO_LOW 60117
+#define IDS_HISTORY_MAX_TOO_LOW 60118
 #define IDS_CYCLE_LENGTH_TOO_LOW 60119
 #define IDS_NAME_MISSING 60120
 #define IDS_WIDTH_RANGE 60121
@@ -138,6 +149,7 @@
 #define IDS_SPLIT_STEP_RANGE 60124
 #define IDS_SPLIT_LAG_RANGE 60125
 #define IDS_GENERATIONS_TOO_LOW 60126
+#define IDS_LIMIT_TOO_HIGH 60127
 #define IDS_FORMAT_PLAIN 60200
 #define IDS_FORMAT_PERCENT 60201
 #define IDS_FORMAT_TURNS 60202

@@ -168,17 +168,19 @@ void File::ReadSizedText(String &text) {
   int32_t size = ReadInt32();
   if (size < 0 || size == INT32_MAX)
     throw FileException(ErrorInvalidFile, Member->FileName.GetText());
-  StringCrasher crasher(text);
-  text.Clear();
-  // One byte more than stored, so the text is terminated even when the stored bytes are not.
+  // Read into a string of its own, so that a bad size and a cut-off text both leave the
+  // caller's string as it was. One byte more than stored, so the text is terminated even
+  // when the stored bytes are not.
+  String read;
   int32_t done = 0;
   do {
     int32_t piece = size - done < TextPiece ? size - done : TextPiece;
-    text.SetSize(done + piece + 1);
-    Read(text.GetBuffer() + done, piece);
+    read.SetSize(done + piece + 1);
+    Read(read.GetBuffer() + done, piece);
     done += piece;
   } while (done < size);
-  text.Fit();
+  read.Fit();
+  text.Assign(read);
 }
 
 } // namespace app

@@ -52,7 +52,8 @@ public:
   bool ReadSizedBool();
   DPOINT ReadSizedPoint();
   // A text of the stored size; the string ends at its first zero byte (or after the stored
-  // bytes when they hold none). A negative size is an invalid file.
+  // bytes when they hold none). A negative size or a cut-off text is an invalid file and
+  // leaves the string as it was.
   void ReadSizedText(String &text);
 
 private:

@@ -19,9 +19,12 @@ PATH_PARTS SplitPath(const char *path);
 std::string MakePresetDirectory(const char *libraryFileName);
 
 // The library's file name with `extension`, in the settings directory: the drive and folder of
-// `settingsPath` when it is not null (what follows its last backslash is ignored, so an empty
-// path gives the bare file name), otherwise those of the library.
+// `settingsPath` when it is not null (what follows its last backslash is ignored), otherwise
+// those of the library. The result is always a full path: an empty settings path means the
+// current folder `currentDirectory` (a full path such as "C:\work"), and a relative one is
+// taken from there. A bare file name would make the system's initialisation-file functions
+// look in the system folder, where a user cannot write.
 std::string MakeSettingsFileName(const char *libraryFileName, const char *settingsPath,
-                                 const char *extension);
+                                 const char *currentDirectory, const char *extension);
 
 } // namespace app

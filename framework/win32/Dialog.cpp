@@ -236,7 +236,10 @@ void Dialog::EnableItem(int32_t id, bool enable) {
 
 void Dialog::SetButtonBitmaps(GdiObject *bitmaps, const BUTTON_BITMAP *table, int32_t count) {
   for (int32_t index = 0; index < count; ++index) {
-    HBITMAP bitmap = LoadBitmapA(GetLibraryHandle(), MAKEINTRESOURCEA(table[index].BitmapId));
+    // The artwork's light grey becomes the system's button face, its greys the 3-D shades.
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageA(GetLibraryHandle(), MAKEINTRESOURCEA(table[index].BitmapId),
+                                        IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     bitmaps[index].Attach(bitmap);
     SendItemMessage(table[index].Id, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   }

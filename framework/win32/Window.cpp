@@ -2,9 +2,6 @@
 
 #include "foundation/Exception.h"
 #include "framework/win32/ErrorReport.h"
-#include "framework/win32/Frame.h"
-#include "framework/win32/Panel.h"
-#include "framework/win32/View.h"
 #include "resources/ids.h"
 #include "services/String.h"
 #include "services/win32/Library.h"
@@ -13,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <initializer_list>
 
 namespace app {
 
@@ -52,24 +48,16 @@ void RegisterAppWindowClass() {
   ClassRegistered = true;
 }
 
-std::unique_ptr<Frame> MainFrame;
-std::unique_ptr<Panel> Panels[PanelCount];
-HWND HostWindow = nullptr;
-
-Panel *PanelAt(int32_t index) {
-  return index >= 0 && index < PanelCount ? Panels[index].get() : nullptr;
-}
-
-bool PanelWindowExists(const Panel *panel) {
-  HWND window = Window::HandleOf(panel);
-  return window != nullptr && ::IsWindow(window);
-}
+const Window *MainWindowObject = nullptr;
 
 } // namespace
 
 Window::Window() : Member(std::make_unique<WindowMember>()) {}
 
 Window::~Window() {
+  if (MainWindowObject == this) {
+    MainWindowObject = nullptr;
+  }
   HWND window = Member->Handle;
   if (window != nullptr && ::IsWindow(window)) {
     DestroyWindow(window);
@@ -301,66 +289,11 @@ LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return result;
 }
 
-Frame *GetMainFrame() { return MainFrame.get(); }
-
-void SetMainFrame(Frame *frame) {
-  if (frame != MainFrame.get()) {
-    MainFrame.reset(frame);
-  }
-}
-
-Panel *GetPanel(int32_t index) { return PanelAt(index); }
-
-void SetPanel(int32_t index, Panel *panel) {
-  if (index >= 0 && index < PanelCount && panel != Panels[index].get()) {
-    Panels[index].reset(panel);
-  }
-}
-
-HWND GetHostWindow() { return HostWindow; }
-
-void SetHostWindow(HWND window) { HostWindow = window; }
-
-void Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (Frame *frame = MainFrame.get()) {
-    for (HWND window : {frame->GetHandle(), Window::HandleOf(frame->GetView())}) {
-      if (window != nullptr && ::IsWindow(window)) {
-        SendMessageA(window, message, wParam, lParam);
-      }
-    }
-  }
-  for (int32_t index = 0; index < PanelCount; ++index) {
-    SendToPanel(index, message, wParam, lParam);
-  }
-}
-
-void SendToPanel(int32_t index, UINT message, WPARAM wParam, LPARAM lParam) {
-  Panel *panel = PanelAt(index);
-  if (PanelWindowExists(panel)) {
-    SendMessageA(panel->GetHandle(), message, wParam, lParam);
-  }
-}
+void SetMainWindowObject(const Window *window) { MainWindowObject = window; }
 
 HWND GetMainWindow() {
-  HWND window = Window::HandleOf(MainFrame.get());
+  HWND window = Window::HandleOf(MainWindowObject);
   return window != nullptr && ::IsWindow(window) ? window : nullptr;
-}
-
-void TogglePanel(int32_t index) {
-  Panel *panel = PanelAt(index);
-  if (PanelWindowExists(panel)) {
-    panel->Show(panel->IsVisible() ? SW_HIDE : SW_SHOW);
-  }
-}
-
-bool IsPanelVisible(int32_t index) {
-  Panel *panel = PanelAt(index);
-  return PanelWindowExists(panel) && panel->IsVisible();
-}
-
-bool IdleStep() {
-  Frame *frame = MainFrame.get();
-  return frame != nullptr && frame->IdleStep();
 }
 
 void QuitLoop() { PostQuitMessage(0); }

@@ -1,7 +1,6 @@
 // One object per system window: the object is bound to its window for the window's life and
-// receives the window's messages through one virtual routine. Also the program-wide slots of
-// the user interface (main frame, four panels, host window) and the operations that reach the
-// windows through them.
+// receives the window's messages through one virtual routine. Also the application's main
+// window, which modal states disable, and the end of the message loop.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +11,6 @@
 namespace app {
 
 class String;
-class Frame;
-class Panel;
 
 struct WindowMember;
 
@@ -114,27 +111,11 @@ enum : UINT {
   WM_APP_FRAMECLOSE = WM_APP + 9,    // the frame is closing, before any window is destroyed
 };
 
-// Program-wide slots: one set per loaded library, filled for one run of the plug-in.
-enum : int32_t { PanelCount = 4 };
-Frame *GetMainFrame();
-// Takes ownership; a different frame held before is deleted.
-void SetMainFrame(Frame *frame);
-Panel *GetPanel(int32_t index);
-// Takes ownership; a different panel held before at that index is deleted.
-void SetPanel(int32_t index, Panel *panel);
-HWND GetHostWindow();
-void SetHostWindow(HWND window);
-
-// Sends the message to the main frame, its view, then each panel whose window exists.
-void Broadcast(UINT message, WPARAM wParam, LPARAM lParam);
-// Sends the message to the panel when its window exists.
-void SendToPanel(int32_t index, UINT message, WPARAM wParam, LPARAM lParam);
-// The main frame's window while it exists, otherwise null.
+// The application's main window: the object the program registers (not owned; null for none).
+// Modal states disable it and the top-level windows it owns.
+void SetMainWindowObject(const Window *window);
+// The registered object's window while it exists, otherwise null.
 HWND GetMainWindow();
-void TogglePanel(int32_t index);
-bool IsPanelVisible(int32_t index);
-// The main frame's idle step; false without a main frame.
-bool IdleStep();
 // Posts the quit message (exit code 0).
 void QuitLoop();
 

@@ -29,8 +29,18 @@ String GetPresetDirectory() {
 }
 
 String GetSettingsFileName(const char *extension) {
+  std::string current(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(current.size()), &current[0]);
+    if (length < current.size()) {
+      current.resize(length);
+      break;
+    }
+    current.resize(length); // too small: the length asked for includes the terminating zero
+  }
   return String(
-      MakeSettingsFileName(LibraryFileName().c_str(), GetSettingsPath(), extension).c_str());
+      MakeSettingsFileName(LibraryFileName().c_str(), GetSettingsPath(), current.c_str(), extension)
+          .c_str());
 }
 
 } // namespace app

@@ -15,9 +15,9 @@ HINSTANCE GetLibraryHandle();
 
 // The folder "preset\" beside the library, ending with a backslash.
 String GetPresetDirectory();
-// The library's file name with the given extension (".ini", ".spr"), in the settings directory:
-// the folder of the host's settings path when the host gave one (an empty path gives the bare
-// file name), otherwise the library's own folder.
+// The library's file name with the given extension (".ini", ".spr"), in the settings directory,
+// as a full path: the folder of the host's settings path when the host gave one (an empty or
+// relative path is taken from the current folder), otherwise the library's own folder.
 String GetSettingsFileName(const char *extension);
 
 } // namespace app

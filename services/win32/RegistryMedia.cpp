@@ -12,7 +12,7 @@ const char SettingsKey[] = "Software\\ORVEK\\Brushmote";
 namespace {
 
 const char RootSection[] = "App";
-const DWORD IniPiece = 1024;
+const DWORD IniFirstSize = 1024;
 
 class SystemRegistryMedium : public RegistryMedium {
 public:
@@ -158,28 +158,31 @@ public:
     Section.Assign(name != nullptr ? name : RootSection);
   }
 
+  // The system's own integer reader: the default for a missing value, and it reads only the
+  // first characters of a value of any length.
   int32_t ReadInt(const char *name, int32_t defaultValue) override {
-    String text;
-    ReadString(name, text, "");
-    return ParseStoredInt(text.GetText(), defaultValue);
+    return static_cast<int32_t>(
+        GetPrivateProfileIntA(Section.GetText(), name, defaultValue, IniPath.GetText()));
   }
 
   void ReadString(const char *name, String &value, const char *defaultText) override {
     if (defaultText == nullptr)
       defaultText = "";
-    String text;
-    DWORD size = IniPiece;
+    // A plain block, not cleared: the system terminates what it writes, and the text is
+    // copied into the string once at the end.
+    std::unique_ptr<char[]> text;
+    DWORD size = IniFirstSize;
     for (;;) {
-      text.SetSize(static_cast<int32_t>(size));
-      DWORD got = GetPrivateProfileStringA(Section.GetText(), name, defaultText, text.GetBuffer(),
-                                           size, IniPath.GetText());
-      // A result one byte short of the buffer may have been cut: read into a larger one.
-      if (got + 1 < size || size > static_cast<DWORD>(INT32_MAX) - IniPiece)
+      text.reset(new char[size]);
+      DWORD got = GetPrivateProfileStringA(Section.GetText(), name, defaultText, text.get(), size,
+                                           IniPath.GetText());
+      // A result one byte short of the buffer may have been cut: read again into one twice the
+      // size, so that a value of any length takes a few reads, not one per kilobyte.
+      if (got + 1 < size || size > static_cast<DWORD>(INT32_MAX) / 2)
         break;
-      size += IniPiece;
+      size *= 2;
     }
-    text.Fit();
-    value.Assign(text);
+    value.Assign(text.get());
   }
 
   void WriteInt(const char *name, int32_t value) override {

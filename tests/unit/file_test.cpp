@@ -109,16 +109,20 @@ TEST_F(FileTest, BadSizesAndShortReadsAreInvalidFiles) {
   ExpectInvalid([](app::File &f) { f.ReadSizedInt32(); });
   WriteRaw({1, 2});
   ExpectInvalid([](app::File &f) { f.ReadInt32(); });
-  WriteRaw({0xff, 0xff, 0xff, 0x7f, 'a'}); // a text claiming 2 GB
-  ExpectInvalid([](app::File &f) {
+  // Texts with a bad size or cut off: the caller's string is left as it was either way.
+  const std::vector<unsigned char> badTexts[] = {
+      {0xff, 0xff, 0xff, 0x7f, 'a'}, // claims 2 GB
+      {0xfe, 0xff, 0xff, 0xff},      // a negative size
+      {5, 0, 0, 0, 'a', 'b'},        // ends inside the text
+      {0x00, 0x00, 0x10, 0x00, 'a'}, // claims 1 MB, more than one piece
+  };
+  for (const std::vector<unsigned char> &bytes : badTexts) {
+    WriteRaw(bytes);
     app::String s;
-    f.ReadSizedText(s);
-  });
-  WriteRaw({0xfe, 0xff, 0xff, 0xff}); // a negative text size
-  ExpectInvalid([](app::File &f) {
-    app::String s;
-    f.ReadSizedText(s);
-  });
+    s.Assign("kept");
+    ExpectInvalid([&s](app::File &f) { f.ReadSizedText(s); });
+    EXPECT_STREQ(s.GetText(), "kept");
+  }
 }
 
 TEST_F(FileTest, TextWithoutTerminatorStaysInItsBuffer) {

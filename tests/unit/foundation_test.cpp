@@ -227,6 +227,50 @@ TEST(Image, StorageReuse) {
   EXPECT_EQ(image.GetBits()[0], 0);
 }
 
+// Out of memory while making a picture: the picture keeps its old block or becomes empty, and
+// clearing it, copying into it and copying from it stay safe and work again once memory is
+// back.
+TEST(Image, FailedAllocationsLeaveAUsablePicture) {
+  app::BufferHeapStatistics &heap = app::GetBufferHeapStatistics();
+  app::Image source;
+  source.Create(4, 3, 4);
+  std::memset(source.GetWritableBits(), 7, 48);
+
+  app::Image grown; // a failed growth keeps the old block, its sizes and its bytes
+  grown.Create(2, 2, 4);
+  std::memset(grown.GetWritableBits(), 5, 16);
+  heap.FailCountdown = 0;
+  EXPECT_THROW(grown.Create(64, 64, 4), Exception);
+  EXPECT_EQ(grown.GetSize(), std::make_pair(2, 2));
+  EXPECT_EQ(grown.GetBits()[15], 5);
+
+  app::Image reset; // a failed Reset at the same size leaves an empty picture
+  reset.Create(4, 3, 4);
+  heap.FailCountdown = 0;
+  EXPECT_THROW(reset.Reset(4, 3, 4), Exception);
+  EXPECT_EQ(reset.GetSize(), std::make_pair(0, 0));
+  EXPECT_EQ(reset.GetByteSize(), 0);
+  reset.Clear();
+  heap.FailCountdown = 0; // and so does a failed copy into it
+  EXPECT_THROW(reset.CopyFrom(source), Exception);
+  EXPECT_EQ(reset.GetByteSize(), 0);
+  reset.CopyFrom(source);
+  EXPECT_EQ(reset.GetSize(), std::make_pair(4, 3));
+  EXPECT_EQ(std::memcmp(reset.GetBits(), source.GetBits(), 48), 0);
+
+  app::Image released; // released: sizes kept, no pixels to clear or give
+  released.Create(4, 3, 4);
+  released.Release();
+  released.Clear();
+  app::Image copy;
+  copy.Create(1, 1, 4);
+  copy.CopyFrom(released);
+  EXPECT_EQ(copy.GetByteSize(), 0);
+  released.CopyFrom(source);
+  EXPECT_EQ(std::memcmp(released.GetBits(), source.GetBits(), 48), 0);
+  EXPECT_EQ(heap.FailCountdown, -1);
+}
+
 TEST(Random, SeededSequencesRepeatWithinRange) {
   app::SeedRandom(7);
   int32_t first[64];

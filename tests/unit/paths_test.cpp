@@ -22,19 +22,29 @@ TEST(Paths, PresetDirectoryBesideTheLibrary) {
 
 TEST(Paths, SettingsDirectoryRule) {
   const char *library = "C:\\plugins\\brushmote.dll";
+  const char *current = "E:\\work\\pictures"; // the current folder, as the system gives it
   struct Case {
     const char *settingsPath;
     const char *expected;
   } cases[] = {
       {nullptr, "C:\\plugins\\brushmote.ini"},                         // the library's own folder
-      {"", "brushmote.ini"},                                           // the bare file name
+      {"", "E:\\work\\pictures\\brushmote.ini"},                       // the current folder
+      {"host.cfg", "E:\\work\\pictures\\brushmote.ini"},               // a bare name: the same
       {"D:\\host\\prefs\\host.cfg", "D:\\host\\prefs\\brushmote.ini"}, // after the last \ ignored
       {"D:\\host\\prefs\\", "D:\\host\\prefs\\brushmote.ini"},
+      {"prefs\\host.cfg", "E:\\work\\pictures\\prefs\\brushmote.ini"}, // relative
+      {"..\\prefs/", "E:\\work\\pictures\\..\\prefs/brushmote.ini"},
+      {"\\prefs\\host.cfg", "E:\\prefs\\brushmote.ini"},                // rooted on this drive
+      {"\\\\server\\share\\h.cfg", "\\\\server\\share\\brushmote.ini"}, // a network share
+      {"e:prefs\\h.cfg", "E:\\work\\pictures\\prefs\\brushmote.ini"},   // this drive, relative
+      {"D:prefs\\h.cfg", "D:\\prefs\\brushmote.ini"},                   // another drive
   };
   for (const Case &c : cases)
-    EXPECT_EQ(app::MakeSettingsFileName(library, c.settingsPath, ".ini"), c.expected)
+    EXPECT_EQ(app::MakeSettingsFileName(library, c.settingsPath, current, ".ini"), c.expected)
         << (c.settingsPath ? c.settingsPath : "(null)");
-  EXPECT_EQ(app::MakeSettingsFileName(library, nullptr, ".spr"), "C:\\plugins\\brushmote.spr");
+  EXPECT_EQ(app::MakeSettingsFileName(library, "", "E:\\", ".spr"), "E:\\brushmote.spr");
+  EXPECT_EQ(app::MakeSettingsFileName(library, nullptr, current, ".spr"),
+            "C:\\plugins\\brushmote.spr");
 }
 
 } // namespace

@@ -31,3 +31,27 @@ gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIM
 add_test(NAME PluginExports
          COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:brushmote> -P
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/CheckExports.cmake)
+
+# Whole runs of the plug-in inside a test program of their own, in a folder of its own (its
+# preset folder and settings are its own); they share the settings key of the registry with the
+# settings-store tests.
+file(GLOB RUN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/run/*.cpp)
+add_executable(brushmote-run-tests ${RUN_TEST_SOURCES} ${BRUSHMOTE_RESOURCES})
+target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 brushmote_picture_io
+                                                  GTest::gtest_main)
+add_dependencies(brushmote-run-tests brushmote brushmote-host)
+set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                     ${CMAKE_BINARY_DIR}/bin/run)
+gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-settings-key)
+
+# A stand-in plug-in for the host program's tests: a small main window that logs the input it
+# gets, or a run that hands back no picture or part of one.
+add_library(brushmote-stand-in SHARED ${CMAKE_CURRENT_SOURCE_DIR}/win32/plugin/StandInPlugin.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/win32/plugin/StandInPlugin.def)
+set_target_properties(brushmote-stand-in PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY
+                                                    ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(brushmote-stand-in PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(brushmote-win32-tests brushmote-stand-in)
+target_compile_definitions(brushmote-win32-tests
+                           PRIVATE BRUSHMOTE_STAND_IN_PATH="$<TARGET_FILE_NAME:brushmote-stand-in>")

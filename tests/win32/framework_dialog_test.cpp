@@ -325,10 +325,10 @@ protected:
     FrameworkTest::SetUp();
     frame = new fwtest::TestFrame;
     frame->SetView(new fwtest::TestView);
-    app::SetMainFrame(frame);
+    SetMainFrame(frame);
     frame->Build(RECT{0, 0, 300, 200}, false);
     panel = new app::Panel("Panel\\Test", IDD_FW_PANEL);
-    app::SetPanel(0, panel);
+    SetPanel(0, panel);
     panel->CreatePanel(frame->GetHandle());
   }
   bool AllEnabled() const {

@@ -26,7 +26,7 @@ protected:
     view->SetDocument(document);
     view->SetFrame(frame);
     frame->SetView(view);
-    app::SetMainFrame(frame);
+    SetMainFrame(frame);
     frame->Build(RECT{40, 40, 440, 340}, withToolBar);
   }
 

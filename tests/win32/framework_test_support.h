@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/Frame.h"
+#include "framework/win32/Panel.h"
 #include "framework/win32/ValueControl.h"
 #include "framework/win32/View.h"
 #include "framework/win32/Window.h"
@@ -55,7 +56,8 @@ inline void CaptureMessage(HWND, const char *text, const char *caption, UINT) {
   ShownMessages().push_back({text, caption, main == nullptr || IsWindowEnabled(main) != FALSE});
 }
 
-// Installs the capturing shower for the test and empties the program-wide slots after it.
+// Installs the capturing shower for the test, keeps the test's main frame (registered as the
+// main window that modal states disable) and panels, and deletes them after the test.
 class FrameworkTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -63,16 +65,25 @@ protected:
     Previous = app::SetErrorMessageShower(&CaptureMessage);
   }
   void TearDown() override {
-    for (int32_t index = 0; index < app::PanelCount; ++index) {
-      app::SetPanel(index, nullptr);
+    for (auto &panel : Panels) {
+      panel.reset();
     }
-    app::SetMainFrame(nullptr);
+    SetMainFrame(nullptr);
     Pump(5);
     app::SetErrorMessageShower(Previous);
   }
+  // Takes ownership and registers the frame as the main window.
+  void SetMainFrame(app::Frame *frame) {
+    app::SetMainWindowObject(frame);
+    MainFrame.reset(frame);
+  }
+  // Takes ownership of a panel (index 0 to 3).
+  void SetPanel(int32_t index, app::Panel *panel) { Panels[index].reset(panel); }
 
 private:
   app::ErrorMessageShower Previous = nullptr;
+  std::unique_ptr<app::Frame> MainFrame;
+  std::unique_ptr<app::Panel> Panels[4];
 };
 
 inline std::unique_ptr<app::Registry> MakeStore(std::map<std::string, std::string> &values,

@@ -1,5 +1,5 @@
-// Bound windows, the shared window procedure, the program-wide slots and tool-tip texts, in
-// real windows.
+// Bound windows, the shared window procedure, the main window and tool-tip texts, in real
+// windows.
 #include "framework_test_ids.h"
 #include "framework_test_support.h"
 
@@ -199,61 +199,22 @@ public:
   }
 };
 
-TEST_F(FrameworkWindowTest, SlotsReachFrameViewAndExistingPanels) {
+TEST_F(FrameworkWindowTest, TheMainWindowIsTheRegisteredObjectsWindowWhileItExists) {
   EXPECT_EQ(nullptr, app::GetMainWindow());
-  EXPECT_FALSE(app::IdleStep());
-
   auto *frame = new fwtest::TestFrame;
-  auto *view = new fwtest::TestView;
-  frame->SetView(view);
-  view->SetFrame(frame);
-  app::SetMainFrame(frame);
+  frame->SetView(new fwtest::TestView);
+  SetMainFrame(frame);
   frame->Build(Rect(0, 0, 300, 200), false);
   EXPECT_EQ(frame->GetHandle(), app::GetMainWindow());
 
-  auto *first = new CountingPanel;
-  auto *windowless = new CountingPanel;
-  auto *third = new CountingPanel;
-  app::SetPanel(0, first);
-  app::SetPanel(1, windowless);
-  app::SetPanel(2, third);
-  first->CreatePanel(frame->GetHandle());
-  third->CreatePanel(frame->GetHandle());
-
-  app::Broadcast(WM_APP + 40, 0, 0);
-  EXPECT_EQ(1, frame->Counts[WM_APP + 40]);
-  EXPECT_EQ(1, view->Counts[WM_APP + 40]);
-  EXPECT_EQ(1, first->Received);
-  EXPECT_EQ(0, windowless->Received);
-  EXPECT_EQ(1, third->Received);
-  app::SendToPanel(2, WM_APP + 40, 0, 0);
-  app::SendToPanel(1, WM_APP + 40, 0, 0);
-  app::SendToPanel(3, WM_APP + 40, 0, 0);
-  EXPECT_EQ(2, third->Received);
-
-  // A panel hidden by the user keeps its slot and comes back with a toggle.
-  EXPECT_TRUE(app::IsPanelVisible(0));
-  SendMessageA(first->GetHandle(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(app::IsPanelVisible(0));
-  app::TogglePanel(0);
-  EXPECT_TRUE(app::IsPanelVisible(0));
-  app::TogglePanel(0);
-  EXPECT_FALSE(app::IsPanelVisible(0));
-  EXPECT_FALSE(app::IsPanelVisible(1));
-
-  // The idle step goes to the view and resets the prompt.
-  frame->SetPrompt(IDS_FW_ITEM);
-  view->WantIdle = true;
-  EXPECT_TRUE(app::IdleStep());
-  EXPECT_EQ(app::Frame::IdlePrompt, frame->GetPromptId());
-  view->WantIdle = false;
-  EXPECT_FALSE(app::IdleStep());
-
   // The frame object outlives its window.
   frame->Destroy();
-  EXPECT_EQ(frame, app::GetMainFrame());
   EXPECT_EQ(nullptr, app::GetMainWindow());
   EXPECT_EQ(1, frame->FinalDestroys);
+  // A registered object that goes away unregisters itself.
+  SetMainFrame(new fwtest::TestFrame);
+  SetMainFrame(nullptr);
+  EXPECT_EQ(nullptr, app::GetMainWindow());
 }
 
 TEST_F(FrameworkWindowTest, TheFrameEndsTheLoopWhenItsWindowIsGone) {

@@ -45,6 +45,17 @@ DWORD RunHost(const std::string &arguments) {
   return code;
 }
 
+// A drive script that closes the plug-in's main window as soon as it is there: the run paints
+// nothing.
+std::string CloseAtOnce() {
+  const std::string script = Scratch("close.txt");
+  if (FILE *file = std::fopen(script.c_str(), "wb")) {
+    std::fputs("close\n", file);
+    std::fclose(file);
+  }
+  return "--drive \"" + script + "\" ";
+}
+
 bool SamePixels(const app::Image &a, const app::Image &b) {
   return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
          std::memcmp(a.GetBits(), b.GetBits(), size_t(a.GetByteSize())) == 0;
@@ -53,7 +64,7 @@ bool SamePixels(const app::Image &a, const app::Image &b) {
 TEST(HostProgram, EmbeddedPictureComesBackUnchangedWithoutPainting) {
   const std::string out = Scratch("default.png");
   DeleteFileA(out.c_str());
-  ASSERT_EQ(RunHost("\"" + out + "\""), 0u);
+  ASSERT_EQ(RunHost(CloseAtOnce() + "\"" + out + "\""), 0u);
   app::Image expected, written;
   app::MakeDefaultPicture(expected);
   std::string error;
@@ -71,7 +82,7 @@ TEST(HostProgram, PictureWithTransparencyRoundTrips) {
   const std::string in = Scratch("alpha-in.png"), out = Scratch("alpha-out.png");
   std::string error;
   ASSERT_TRUE(app::WritePngFile(in, picture, error)) << error;
-  ASSERT_EQ(RunHost("\"" + in + "\" \"" + out + "\""), 0u);
+  ASSERT_EQ(RunHost(CloseAtOnce() + "\"" + in + "\" \"" + out + "\""), 0u);
   app::Image written;
   ASSERT_TRUE(app::ReadPictureFile(out, written, error)) << error;
   EXPECT_TRUE(SamePixels(picture, written));
@@ -88,6 +99,10 @@ TEST(HostProgram, BadInputIsRefusedWithAnError) {
   DeleteFileA(out.c_str());
   EXPECT_EQ(RunHost("\"" + garbage + "\" \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost("\"" + Scratch("missing.png") + "\" \"" + out + "\""), 2u);
+  // A BMP of 119 bytes whose header claims 520 x 131072 pixels.
+  EXPECT_EQ(RunHost("\"" BRUSHMOTE_TEST_SOURCE_DIR "/tools/render/testdata/lying-size.bmp\" \"" +
+                    out + "\""),
+            2u);
   EXPECT_EQ(RunHost("--plugin nowhere.dll \"" + out + "\""), 2u);
   EXPECT_EQ(RunHost(""), 1u);
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);

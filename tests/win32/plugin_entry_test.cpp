@@ -74,6 +74,25 @@ void MakeHostPicture(int32_t width, int32_t height) {
   Host.OutAlpha.assign(Host.Alpha.size(), 0xEE);
 }
 
+// The run opens the plug-in's main window and returns once it is closed: a timer closes it
+// from inside the run's message loop, as soon as it is there.
+BOOL CALLBACK CloseIfMainWindow(HWND window, LPARAM) {
+  char name[32] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, "AppWindow") == 0 && GetParent(window) == nullptr) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  return TRUE;
+}
+void CALLBACK CloseMainWindow(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), &CloseIfMainWindow, 0);
+}
+struct WindowCloser {
+  WindowCloser() : Timer(SetTimer(nullptr, 0, 50, &CloseMainWindow)) {}
+  ~WindowCloser() { KillTimer(nullptr, Timer); }
+  UINT_PTR Timer;
+};
+
 class PluginLibrary : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -129,6 +148,7 @@ TEST_F(PluginLibrary, UnusableRecordsAreRefusedWithoutARowCall) {
 TEST_F(PluginLibrary, PictureRoundTripsByteExact) {
   MakeHostPicture(7, 5);
   app::HostPictureInfo info = {7, 5, 24};
+  WindowCloser closer;
   ASSERT_EQ(filter(nullptr, &info, &destination, &source, nullptr), 1);
   EXPECT_FALSE(Host.BadArguments);
   EXPECT_EQ(Host.OutColor, Host.Color);
@@ -141,6 +161,7 @@ TEST_F(PluginLibrary, PictureRoundTripsByteExact) {
 
 TEST_F(PluginLibrary, EmptyPictures) {
   app::HostPictureInfo noRows = {4, 0, 24}, noColumns = {0, 3, 24};
+  WindowCloser closer;
   MakeHostPicture(4, 0);
   EXPECT_EQ(filter(nullptr, &noRows, &destination, &source, nullptr), 1);
   EXPECT_TRUE(Host.Calls.empty());

@@ -1,6 +1,11 @@
 #include "tools/picture/PictureFile.h"
 
+#include "tools/picture/PictureCheck.h"
+
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -13,11 +18,35 @@
 namespace app {
 
 bool ReadPictureFile(const std::string &path, Image &image, std::string &error) {
+  // The whole file first: its header is checked against its length before it is decoded.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the picture (cannot open the file)";
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (length < 0 || length > std::streamoff(INT32_MAX)) {
+    error = path + ": cannot read the picture (the file is too large)";
+    return false;
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  if (!bytes.empty() && !in.read(reinterpret_cast<char *>(bytes.data()), length)) {
+    error = path + ": cannot read the picture (a read failed)";
+    return false;
+  }
+  std::string reason;
+  if (!CheckPictureBytes(bytes.data(), bytes.size(), reason)) {
+    error = path + ": " + reason;
+    return false;
+  }
   int width = 0, height = 0, channels = 0;
-  stbi_uc *pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  stbi_uc *pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                          &height, &channels, 4);
   if (pixels == nullptr) {
-    const char *reason = stbi_failure_reason();
-    error = path + ": cannot read the picture (" + (reason != nullptr ? reason : "unknown") + ")";
+    const char *failure = stbi_failure_reason();
+    error = path + ": cannot read the picture (" + (failure != nullptr ? failure : "unknown") + ")";
     return false;
   }
   try {

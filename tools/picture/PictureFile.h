@@ -9,7 +9,10 @@
 namespace app {
 
 // Loads the file into `image` as 4 bytes a pixel (red, green, blue, alpha; opaque when the
-// file has no alpha). On failure returns false, leaves `image` alone and says why in `error`.
+// file has no alpha). A file whose data is too short for the size its header declares, or
+// whose picture is larger than the plug-in can hold, is refused before it is decoded. On
+// failure returns false, leaves `image` alone (empty when memory ran out) and says why in
+// `error`.
 bool ReadPictureFile(const std::string &path, Image &image, std::string &error);
 
 // Writes a 4-bytes-a-pixel image as a PNG with alpha; false with a reason on failure.

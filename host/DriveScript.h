@@ -1,0 +1,65 @@
+// The host program's drive scripts: one command a line, played against the plug-in's main
+// window while FilterProc runs. This part only reads the script; host/Driver plays it.
+//
+//   wait-window [MS]           until the main window exists (default 10000 ms)
+//   sleep MS
+//   down X Y | move X Y | up X Y   left button, view client coordinates
+//   drag X1 Y1 X2 Y2 MS        button down, moves over MS milliseconds, button up
+//   command ID                 a menu or tool-bar command: a number or an IDM_ name
+//   key NAME                   such as ctrl+z, f11, alt+f4, shift+tab, a, 5, delete
+//   wait-quiet [MS]            until the view is quiet (default 30000 ms)
+//   screenshot FILE.png [TITLE]  the main window (or the run's window with that title, such as
+//                              a panel or a dialog) as the screen shows it
+//   click ID TITLE             a left click in the middle of the control ID of the run's
+//                              window with that title (a panel or a dialog)
+//   close                      closes the main window and waits until it is gone
+//
+// "#" starts a comment; blank lines are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class DRIVE_OP {
+  WaitWindow,
+  Sleep,
+  Down,
+  Move,
+  Up,
+  Drag,
+  Command,
+  Key,
+  WaitQuiet,
+  Screenshot,
+  Click,
+  Close
+};
+
+// Virtual-key codes of the modifiers, as the system numbers them.
+enum : int32_t { DriveKeyShift = 0x10, DriveKeyControl = 0x11, DriveKeyAlt = 0x12 };
+
+struct DRIVE_STEP {
+  DRIVE_OP Op = DRIVE_OP::Close;
+  int32_t Line = 0;               // 1-based line of the script
+  int32_t Values[5] = {};         // coordinates, milliseconds or the command id, in script order
+  int32_t Key = 0;                // virtual-key code of the key step
+  std::vector<int32_t> Modifiers; // virtual-key codes held around the key, in script order
+  std::string File;               // the screenshot's file name
+  std::string Window;             // the title of the window of a click or screenshot
+};
+
+// Default waits when a step gives none.
+enum : int32_t { DriveWindowWaitMs = 10000, DriveQuietWaitMs = 30000 };
+
+// Reads a whole script. On a bad line returns false with "line N: reason" in `error`.
+bool ParseDriveScript(const std::string &text, std::vector<DRIVE_STEP> &steps, std::string &error);
+
+// A key name such as "f11", "z", "delete" as its virtual-key code; 0 when unknown.
+int32_t FindDriveKey(const std::string &name);
+// A command name from the resource ids (such as "IDM_UNDO"); 0 when unknown.
+int32_t FindDriveCommand(const std::string &name);
+
+} // namespace app

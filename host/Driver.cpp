@@ -1,0 +1,433 @@
+#include "host/Driver.h"
+
+#include "foundation/Image.h"
+#include "host/DriveScript.h"
+#include "tools/picture/PictureFile.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+const char MainTitlePrefix[] = "Brushmote";
+const int ViewControlId = 1003;
+const DWORD PollMs = 20;           // between two looks at a window or an answer
+const DWORD SettleMs = 30;         // after each input event, so that the run takes it in order
+const DWORD DragStepMs = 15;       // between two moves of a drag
+const DWORD FirstWindowMs = 30000; // for the main window before the first step
+const DWORD CloseWaitMs = 10000;   // for the main window to go after close
+const DWORD EndRunWaitMs = 15000;  // for the run to end after a failed step
+
+// A step that cannot be done; the message names the line.
+struct StepFailure {
+  std::string Reason;
+};
+
+struct FIND_WINDOW {
+  DWORD Process;
+  HWND Found;
+};
+
+BOOL CALLBACK FindMainWindowProc(HWND window, LPARAM data) {
+  FIND_WINDOW &find = *reinterpret_cast<FIND_WINDOW *>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != find.Process || !IsWindowVisible(window) || GetMenu(window) == nullptr)
+    return TRUE;
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (std::strncmp(title, MainTitlePrefix, sizeof MainTitlePrefix - 1) != 0)
+    return TRUE;
+  find.Found = window;
+  return FALSE;
+}
+
+HWND FindMainWindow() {
+  FIND_WINDOW find = {GetCurrentProcessId(), nullptr};
+  EnumWindows(FindMainWindowProc, reinterpret_cast<LPARAM>(&find));
+  return find.Found;
+}
+
+struct FIND_TITLED {
+  DWORD Process;
+  const char *Title;
+  HWND Found;
+};
+
+BOOL CALLBACK FindTitledWindowProc(HWND window, LPARAM data) {
+  FIND_TITLED &find = *reinterpret_cast<FIND_TITLED *>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char title[128] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (process != find.Process || !IsWindowVisible(window) || std::strcmp(title, find.Title) != 0)
+    return TRUE;
+  find.Found = window;
+  return FALSE;
+}
+
+// A visible top-level window of this process with exactly that title, or null.
+HWND FindTitledWindow(const std::string &title) {
+  FIND_TITLED find = {GetCurrentProcessId(), title.c_str(), nullptr};
+  EnumWindows(FindTitledWindowProc, reinterpret_cast<LPARAM>(&find));
+  return find.Found;
+}
+
+} // namespace
+
+struct DriverMember {
+  std::string ScriptName;
+  std::vector<DRIVE_STEP> Steps;
+  std::thread Thread;
+  std::atomic<bool> RunOver{false};
+  std::atomic<bool> Failed{false};
+  std::string Error; // written by the thread before Failed is set
+  int FailureExitCode = 1;
+  HWND Main = nullptr;
+  UINT QuietQuery = 0;
+
+  void Play();
+  void PlayStep(const DRIVE_STEP &step);
+  void Fail(int32_t line, const std::string &reason);
+
+  // Waits until the main window exists, at most `ms`.
+  void WaitWindow(DWORD ms);
+  HWND MainWindow();
+  HWND View();
+  // Lets the main window's thread handle everything sent before.
+  void Sync();
+  // Makes the main window the foreground window unless a window of this process (a dialog
+  // or panel of the run) already is, so that keys reach an open dialog.
+  void BringForward();
+
+  void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
+  void Drag(const int32_t *values);
+  void Key(const DRIVE_STEP &step);
+  void Command(int32_t id);
+  void WaitQuiet(DWORD ms);
+  void Screenshot(const std::string &file, const std::string &title);
+  void Click(int32_t id, const std::string &title);
+  // The window of a click or screenshot: waits for it a while, as for a dialog that is
+  // opening.
+  HWND TitledWindow(const std::string &title);
+  // The pointer moved to the screen position, with the button events given.
+  void MouseAtScreen(POINT point, DWORD buttonFlags);
+  void Close();
+};
+
+void DriverMember::Play() {
+  int32_t line = 0;
+  try {
+    WaitWindow(FirstWindowMs);
+    for (const DRIVE_STEP &step : Steps) {
+      line = step.Line;
+      PlayStep(step);
+    }
+    line = 0;
+    if (!RunOver && IsWindow(Main)) // the script left the window open
+      Close();
+  } catch (const StepFailure &failure) {
+    Fail(line, failure.Reason);
+  }
+}
+
+void DriverMember::PlayStep(const DRIVE_STEP &step) {
+  const int32_t *v = step.Values;
+  switch (step.Op) {
+  case DRIVE_OP::WaitWindow:
+    return WaitWindow(static_cast<DWORD>(v[0]));
+  case DRIVE_OP::Sleep:
+    return Sleep(static_cast<DWORD>(v[0]));
+  case DRIVE_OP::Down:
+    return MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
+  case DRIVE_OP::Move:
+    return MouseAt(v[0], v[1], 0);
+  case DRIVE_OP::Up:
+    return MouseAt(v[0], v[1], MOUSEEVENTF_LEFTUP);
+  case DRIVE_OP::Drag:
+    return Drag(v);
+  case DRIVE_OP::Command:
+    return Command(v[0]);
+  case DRIVE_OP::Key:
+    return Key(step);
+  case DRIVE_OP::WaitQuiet:
+    return WaitQuiet(static_cast<DWORD>(v[0]));
+  case DRIVE_OP::Screenshot:
+    return Screenshot(step.File, step.Window);
+  case DRIVE_OP::Click:
+    return Click(v[0], step.Window);
+  case DRIVE_OP::Close:
+    return Close();
+  }
+}
+
+void DriverMember::Fail(int32_t line, const std::string &reason) {
+  Error = ScriptName + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + reason;
+  Failed = true;
+  // End the run: close the main window, and end the process should the run not end.
+  HWND main = FindMainWindow();
+  if (main != nullptr)
+    PostMessageA(main, WM_CLOSE, 0, 0);
+  for (DWORD waited = 0; !RunOver && waited < EndRunWaitMs; waited += PollMs)
+    Sleep(PollMs);
+  if (!RunOver) {
+    std::fprintf(stderr, "brushmote-host: %s\n", Error.c_str());
+    std::fflush(stderr);
+    ExitProcess(static_cast<UINT>(FailureExitCode));
+  }
+}
+
+void DriverMember::WaitWindow(DWORD ms) {
+  for (DWORD waited = 0;; waited += PollMs) {
+    Main = FindMainWindow();
+    if (Main != nullptr)
+      return;
+    if (RunOver)
+      throw StepFailure{"the run ended without a main window"};
+    if (waited >= ms)
+      throw StepFailure{"no main window within " + std::to_string(ms) + " ms"};
+    Sleep(PollMs);
+  }
+}
+
+HWND DriverMember::MainWindow() {
+  if (Main == nullptr || !IsWindow(Main))
+    Main = FindMainWindow();
+  if (Main == nullptr)
+    throw StepFailure{"there is no main window"};
+  return Main;
+}
+
+HWND DriverMember::View() {
+  HWND view = GetDlgItem(MainWindow(), ViewControlId);
+  if (view == nullptr)
+    throw StepFailure{"the main window has no view"};
+  return view;
+}
+
+void DriverMember::Sync() {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(MainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+}
+
+void DriverMember::BringForward() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground != nullptr)
+    GetWindowThreadProcessId(foreground, &process);
+  if (process != GetCurrentProcessId())
+    SetForegroundWindow(MainWindow());
+}
+
+void DriverMember::MouseAt(int32_t x, int32_t y, DWORD buttonFlag) {
+  HWND view = View();
+  BringForward();
+  POINT point = {x, y};
+  ClientToScreen(view, &point);
+  MouseAtScreen(point, buttonFlag);
+}
+
+void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
+  // Absolute positions are in 1/65536 of the screen; rounded up so that they map back to the
+  // same pixel.
+  const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input[2] = {};
+  input[0].type = INPUT_MOUSE;
+  input[0].mi.dx = static_cast<LONG>((static_cast<LONGLONG>(point.x) * 65536 + width - 1) / width);
+  input[0].mi.dy =
+      static_cast<LONG>((static_cast<LONGLONG>(point.y) * 65536 + height - 1) / height);
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = buttonFlag;
+  const UINT count = buttonFlag != 0 ? 2 : 1;
+  if (SendInput(count, input, sizeof(INPUT)) != count)
+    throw StepFailure{"the system refused the mouse input"};
+  Sleep(SettleMs);
+}
+
+void DriverMember::Drag(const int32_t *v) {
+  MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
+  const int32_t steps =
+      v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
+  for (int32_t i = 1; i <= steps; ++i) {
+    Sleep(static_cast<DWORD>(v[4] / steps));
+    const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
+    const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
+    MouseAt(x, y, 0);
+  }
+  MouseAt(v[2], v[3], MOUSEEVENTF_LEFTUP);
+}
+
+void DriverMember::Key(const DRIVE_STEP &step) {
+  BringForward();
+  std::vector<INPUT> inputs;
+  const auto add = [&inputs](int32_t key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(key);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
+    // Arrows and the keys of the block above them are extended keys.
+    const bool extended =
+        (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE;
+    input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    inputs.push_back(input);
+  };
+  for (int32_t modifier : step.Modifiers)
+    add(modifier, false);
+  add(step.Key, false);
+  add(step.Key, true);
+  for (auto it = step.Modifiers.rbegin(); it != step.Modifiers.rend(); ++it)
+    add(*it, true);
+  const UINT count = static_cast<UINT>(inputs.size());
+  if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+    throw StepFailure{"the system refused the key input"};
+  Sleep(SettleMs);
+}
+
+void DriverMember::Command(int32_t id) {
+  Sync(); // input sent before reaches the run first
+  if (!PostMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0))
+    throw StepFailure{"cannot post the command to the main window"};
+  Sleep(SettleMs);
+}
+
+void DriverMember::WaitQuiet(DWORD ms) {
+  for (DWORD waited = 0;; waited += PollMs) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(MainWindow(), QuietQuery, 0, 0, SMTO_NORMAL, 1000, &answer) != 0 &&
+        answer == 1)
+      return;
+    if (waited >= ms)
+      throw StepFailure{"the view was not quiet within " + std::to_string(ms) + " ms"};
+    Sleep(PollMs);
+  }
+}
+
+HWND DriverMember::TitledWindow(const std::string &title) {
+  for (DWORD waited = 0;; waited += PollMs) {
+    if (HWND window = FindTitledWindow(title))
+      return window;
+    if (waited >= CloseWaitMs)
+      throw StepFailure{"no window \"" + title + "\""};
+    Sleep(PollMs);
+  }
+}
+
+void DriverMember::Click(int32_t id, const std::string &title) {
+  Sync();
+  HWND window = TitledWindow(title);
+  HWND control = GetDlgItem(window, id);
+  if (control == nullptr || !IsWindowVisible(control))
+    throw StepFailure{"the window \"" + title + "\" has no control " + std::to_string(id)};
+  SetForegroundWindow(window);
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  MouseAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2},
+                MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP);
+}
+
+void DriverMember::Screenshot(const std::string &file, const std::string &title) {
+  HWND main = title.empty() ? MainWindow() : TitledWindow(title);
+  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sync();
+  RECT rect = {};
+  GetWindowRect(main, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width < 1 || height < 1)
+    throw StepFailure{"the main window has no size"};
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const bool copied =
+      BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != 0;
+  SelectObject(memory, old);
+  Image picture;
+  picture.Create(width, height, 4);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height; // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const bool read = copied && GetDIBits(memory, bitmap, 0, static_cast<UINT>(height),
+                                        picture.GetWritableBits(), &info, DIB_RGB_COLORS) == height;
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  if (!read)
+    throw StepFailure{"cannot copy the main window from the screen"};
+  // The screen's blue, green, red, unused into red, green, blue, opaque alpha.
+  unsigned char *pixel = picture.GetWritableBits();
+  for (int i = 0; i < width * height; ++i, pixel += 4) {
+    std::swap(pixel[0], pixel[2]);
+    pixel[3] = 255;
+  }
+  std::string error;
+  if (!WritePngFile(file, picture, error))
+    throw StepFailure{error};
+}
+
+void DriverMember::Close() {
+  HWND main = MainWindow();
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  for (DWORD waited = 0; IsWindow(main); waited += PollMs) {
+    if (waited >= CloseWaitMs)
+      throw StepFailure{"the main window did not close within " + std::to_string(CloseWaitMs) +
+                        " ms"};
+    Sleep(PollMs);
+  }
+}
+
+Driver::Driver() : Member(std::make_unique<DriverMember>()) {}
+
+Driver::~Driver() {
+  if (Member->Thread.joinable()) {
+    Member->RunOver = true;
+    Member->Thread.join();
+  }
+}
+
+bool Driver::Load(const std::string &path, std::string &error) {
+  Member->ScriptName = path;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the drive script";
+    return false;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!ParseDriveScript(text, Member->Steps, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+void Driver::Start(int failureExitCode) {
+  Member->FailureExitCode = failureExitCode;
+  Member->QuietQuery = RegisterWindowMessageA("BrushmoteQuietQuery");
+  DriverMember *member = Member.get();
+  Member->Thread = std::thread([member] { member->Play(); });
+}
+
+bool Driver::Finish(std::string &error) {
+  Member->RunOver = true;
+  if (Member->Thread.joinable())
+    Member->Thread.join();
+  if (!Member->Failed)
+    return true;
+  error = Member->Error;
+  return false;
+}
+
+} // namespace app

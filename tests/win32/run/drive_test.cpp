@@ -1,0 +1,119 @@
+// The plug-in as a person uses it: the host program loads the real library and its driver
+// plays mouse, keys and commands into the real windows; the picture the host writes tells what
+// happened.
+#include "run_test_support.h"
+
+#include "foundation/Image.h"
+#include "tools/picture/PictureFile.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using runtest::RunTest;
+
+std::string ProgramFolder() {
+  char name[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, name, MAX_PATH);
+  std::string path(name);
+  path.erase(path.find_last_of('\\') + 1);
+  return path;
+}
+
+std::string ReadText(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool SamePixels(const app::Image &a, const app::Image &b) {
+  return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+         std::memcmp(a.GetBits(), b.GetBits(), size_t(a.GetByteSize())) == 0;
+}
+
+class DriveTest : public RunTest {
+protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    Host = ProgramFolder() + "..\\brushmote-host.exe";
+    Plugin = ProgramFolder() + "..\\brushmote.dll";
+    app::MakeDefaultPicture(Original);
+  }
+  // Runs the host on the embedded picture with the script; the output lands in Result.
+  DWORD Drive(const std::string &script, const std::string &extra = "") {
+    const std::string scriptFile = Folder + "\\script.txt", out = Folder + "\\out.png";
+    WriteText(scriptFile, script);
+    DeleteFileA(out.c_str());
+    std::string command = "\"" + Host + "\" --plugin \"" + Plugin + "\" --settings \"" + Folder +
+                          "\\host\" --drive \"" + scriptFile + "\" " + extra + " \"" + out + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      return 0xFFFFFFFF;
+    }
+    WaitForSingleObject(process.hProcess, 90000);
+    DWORD code = 0xFFFFFFFE;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string error;
+    Result.Release();
+    app::ReadPictureFile(out, Result, error);
+    return code;
+  }
+  std::string Host, Plugin;
+  app::Image Original, Result;
+};
+
+// At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
+// is over the picture.
+const char Stroke[] = "command IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
+
+TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
+  ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nclose\n"));
+  EXPECT_FALSE(SamePixels(Original, Result));
+  ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nkey ctrl+z\nclose\n"));
+  EXPECT_TRUE(SamePixels(Original, Result));
+  // Undo, redo, Clear and two undos: the stroke comes back, then the host's picture.
+  ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\ncommand IDM_UNDO\ncommand IDM_REDO\n"
+                                            "command IDM_CLEAR\nwait-quiet\ncommand IDM_UNDO\n"
+                                            "command IDM_UNDO\nclose\n"));
+  EXPECT_TRUE(SamePixels(Original, Result));
+}
+
+TEST_F(DriveTest, NothingMovesWhilePausedAndTheParticlesGoOnAfterwards) {
+  const std::string a = Folder + "\\a.png", b = Folder + "\\b.png", c = Folder + "\\c.png";
+  ASSERT_EQ(0u, Drive("command IDM_ZOOM_400\ndown 200 150\nmove 260 180\nsleep 200\ncommand "
+                      "IDM_PAUSE\nsleep 300\n"
+                      "screenshot " +
+                      a + "\nsleep 500\nscreenshot " + b +
+                      "\ncommand IDM_PAUSE\nsleep 500\nscreenshot " + c +
+                      "\nup 260 180\nwait-quiet\nclose\n"));
+  const std::string first = ReadText(a), second = ReadText(b), third = ReadText(c);
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == second) << "the window changed while paused";
+  EXPECT_TRUE(second != third) << "nothing moved after the pause";
+}
+
+// Settings written at the end of one run are read by the next one: the next run, closed at
+// once, writes back what it loaded.
+TEST_F(DriveTest, SettingsOfOneRunAreReadByTheNext) {
+  const std::string ini = Folder + "\\brushmote.ini";
+  ASSERT_EQ(0u, Drive("command IDM_TOOLBAR\ncommand IDM_MAT_BLACK\nclose\n"));
+  ASSERT_EQ(0u, Drive("close\n"));
+  const std::string text = ReadText(ini);
+  EXPECT_NE(std::string::npos, text.find("ShowToolBar=0")) << text;
+  EXPECT_NE(std::string::npos, text.find("ViewMat=1")) << text;
+  EXPECT_NE(std::string::npos, text.find("ShowStatusBar=1")) << text;
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "run_test_support.h"
+
+#include "framework/win32/Window.h"
+#include "plugin/win32/RunPlugin.h"
+#include "services/win32/Library.h"
+#include "services/win32/RegistryMedia.h"
+
+#include <cstring>
+
+namespace runtest {
+
+namespace {
+
+FakeHost TheHost;
+
+int32_t SourceColor(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t) {
+  std::memcpy(buffer, TheHost.Color.data() + size_t(row) * TheHost.Width * 3, size_t(count) * 3);
+  return 0;
+}
+int32_t SourceAlpha(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t, int32_t) {
+  std::memcpy(buffer, TheHost.Alpha.data() + size_t(row) * TheHost.Width, size_t(count));
+  return 0;
+}
+int32_t DestinationColor(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t) {
+  std::memcpy(TheHost.OutColor.data() + size_t(row) * TheHost.Width * 3, buffer, size_t(count) * 3);
+  return 0;
+}
+int32_t DestinationAlpha(int32_t row, int32_t, int32_t count, unsigned char *buffer, int32_t,
+                         int32_t) {
+  std::memcpy(TheHost.OutAlpha.data() + size_t(row) * TheHost.Width, buffer, size_t(count));
+  ++TheHost.RowsStored;
+  return 0;
+}
+
+const app::HostRowChannel Source = {SourceColor, SourceAlpha};
+const app::HostRowChannel Destination = {DestinationColor, DestinationAlpha};
+
+std::vector<TimerScript::Step> Steps;
+size_t NextStep = 0;
+
+void CaptureMessage(HWND, const char *text, const char *, UINT) { ShownMessages().push_back(text); }
+
+std::string TestName() {
+  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char &c : name) {
+    if (c == '/') {
+      c = '-';
+    }
+  }
+  return name;
+}
+
+void DeleteFolderFiles(const std::string &folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+} // namespace
+
+FakeHost &Host() { return TheHost; }
+
+void MakeHostPicture(int32_t width, int32_t height) {
+  TheHost = FakeHost();
+  TheHost.Width = width;
+  TheHost.Height = height;
+  TheHost.Color.resize(size_t(width) * height * 3);
+  TheHost.Alpha.resize(size_t(width) * height);
+  for (size_t i = 0; i < TheHost.Color.size(); ++i) {
+    TheHost.Color[i] = static_cast<unsigned char>(i * 7 + 3);
+  }
+  for (size_t i = 0; i < TheHost.Alpha.size(); ++i) {
+    TheHost.Alpha[i] = static_cast<unsigned char>(i % 5 == 0 ? 0 : 255 - i % 7);
+  }
+  TheHost.OutColor.assign(TheHost.Color.size(), 0xEE);
+  TheHost.OutAlpha.assign(TheHost.Alpha.size(), 0xEE);
+}
+
+TimerScript::TimerScript(std::vector<Step> steps) {
+  Steps = std::move(steps);
+  NextStep = 0;
+  Timer = SetTimer(nullptr, 0, Interval, &Tick);
+}
+
+TimerScript::~TimerScript() {
+  KillTimer(nullptr, Timer);
+  Steps.clear();
+}
+
+bool TimerScript::Finished() const { return NextStep >= Steps.size(); }
+
+void CALLBACK TimerScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  // One step at a time: a step that opens a modal loop must not start the next one.
+  static bool running = false;
+  if (running || NextStep >= Steps.size()) {
+    return;
+  }
+  running = true;
+  if (Steps[NextStep]()) {
+    ++NextStep;
+  }
+  running = false;
+}
+
+std::vector<std::string> &ShownMessages() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+
+void RunTest::SetUp() {
+  ShownMessages().clear();
+  Previous = app::SetErrorMessageShower(&CaptureMessage);
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  Folder = std::string(temp) + "brushmote-run-" + TestName();
+  CreateDirectoryA(Folder.c_str(), nullptr);
+  ForgetSettings();
+  MakeHostPicture(64, 48);
+  HostWindow = CreateWindowExA(0, "STATIC", ("host " + TestName()).c_str(), WS_OVERLAPPED, 0, 0,
+                               200, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+void RunTest::TearDown() {
+  DestroyWindow(HostWindow);
+  ForgetSettings();
+  RemoveDirectoryA(Folder.c_str());
+  app::SetErrorMessageShower(Previous);
+}
+
+int32_t RunTest::Run(std::vector<TimerScript::Step> steps, bool expectLoop) {
+  static app::HostPictureInfo info = {0, 0, 24};
+  info.width = TheHost.Width;
+  info.height = TheHost.Height;
+  SettingsPath = Folder + "\\host.settings";
+  EXPECT_TRUE(app::AcceptHostRecords(&info, &Destination, &Source, SettingsPath.c_str()));
+  HostWasDisabledDuringRun = false;
+  steps.insert(steps.begin(), [this] {
+    HostWasDisabledDuringRun = IsWindowEnabled(HostWindow) == FALSE;
+    return true;
+  });
+  TimerScript script(std::move(steps));
+  int32_t result = app::RunPlugin(HostWindow);
+  EXPECT_EQ(expectLoop, script.Finished()) << "the steps did not run as the test expected";
+  return result;
+}
+
+std::string RunTest::SettingsFile() const { return app::GetSettingsFileName(".ini").GetText(); }
+
+void RunTest::ForgetSettings() {
+  DeleteFolderFiles(Folder);
+  DeleteFileA((std::string(app::GetPresetDirectory().GetText()) + "useregistry").c_str());
+  RegDeleteTreeA(HKEY_CURRENT_USER, app::SettingsKey);
+}
+
+void RunTest::UseRegistry(bool use) {
+  std::string preset = app::GetPresetDirectory().GetText();
+  CreateDirectoryA(preset.c_str(), nullptr);
+  std::string switchFile = preset + "useregistry";
+  if (!use) {
+    DeleteFileA(switchFile.c_str());
+    return;
+  }
+  HANDLE file =
+      CreateFileA(switchFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, "y", 1, &written, nullptr);
+  CloseHandle(file);
+}
+
+HWND MainWindow() { return app::GetMainWindow(); }
+
+TimerScript::Step Command(int32_t id) {
+  return [id] {
+    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+  };
+}
+
+TimerScript::Step Close() {
+  return [] {
+    SendMessageA(MainWindow(), WM_CLOSE, 0, 0);
+    return true;
+  };
+}
+
+TimerScript::Step Check(std::function<void()> check) {
+  return [check] {
+    check();
+    return true;
+  };
+}
+
+} // namespace runtest

@@ -1,0 +1,80 @@
+// Shared pieces of the tests that run the whole plug-in inside the test program: a host picture
+// with its row channels, a settings folder of the test's own, steps played from a timer inside
+// the plug-in's own message loop, and captured error messages.
+#pragma once
+
+#include "framework/win32/ErrorReport.h"
+#include "services/HostPicture.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace runtest {
+
+// A host picture in the host's layout: what the source hands out and what came back.
+struct FakeHost {
+  int32_t Width = 0, Height = 0;
+  std::vector<unsigned char> Color, Alpha;
+  std::vector<unsigned char> OutColor, OutAlpha;
+  int32_t RowsStored = 0;
+};
+FakeHost &Host();
+// A picture of the given size with varied bytes; nothing has come back yet.
+void MakeHostPicture(int32_t width, int32_t height);
+
+// Steps played one per timer tick (every Interval ms) inside whatever message loop runs.
+// A step returns false to be tried again at the next tick (waiting for something).
+class TimerScript {
+public:
+  enum : UINT { Interval = 20 };
+  using Step = std::function<bool()>;
+  explicit TimerScript(std::vector<Step> steps);
+  ~TimerScript();
+  bool Finished() const;
+
+private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  UINT_PTR Timer = 0;
+};
+
+// Error messages shown while a test runs.
+std::vector<std::string> &ShownMessages();
+
+// Runs the plug-in on the fake host's picture with the test's own settings folder, a host
+// window of the test's own (enabled) and the steps; fails the test when the steps did not all
+// run (or, for a run expected to end before its loop, when they did). Returns the run's result.
+class RunTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  int32_t Run(std::vector<TimerScript::Step> steps, bool expectLoop = true);
+  // The settings file of the runs (in the test's own folder).
+  std::string SettingsFile() const;
+  // Empties the test's settings folder and the preset folder's switch file.
+  void ForgetSettings();
+  // Use the registry (true) or the initialisation file for the next runs.
+  void UseRegistry(bool use);
+
+  HWND HostWindow = nullptr;
+  std::string Folder;
+  std::string SettingsPath;
+  bool HostWasDisabledDuringRun = false;
+
+private:
+  app::ErrorMessageShower Previous = nullptr;
+};
+
+// Step helpers.
+HWND MainWindow();
+// A command to the main frame, as a menu would send it.
+TimerScript::Step Command(int32_t id);
+// Closes the main frame as its close box would.
+TimerScript::Step Close();
+// Runs any check at that moment.
+TimerScript::Step Check(std::function<void()> check);
+
+} // namespace runtest

@@ -1,0 +1,9 @@
+#include "ui/win32/AboutDialog.h"
+
+#include "resources/ids.h"
+
+namespace app {
+
+AboutDialog::AboutDialog() : Dialog(IDD_ABOUT) {}
+
+} // namespace app

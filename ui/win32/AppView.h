@@ -1,0 +1,85 @@
+// The picture view of the main frame: shows the painting document's picture at one of eight zoom
+// steps over a mat, turns mouse and key messages into tool events, holds the mouse capture
+// during a stroke, runs the particle engine in idle time (one turn per TurnInterval
+// milliseconds, a display step every DisplayingInterval turns), records a history entry when
+// the engine falls quiet, and serves the Edit, Action and View commands and the tool buttons.
+//
+// Turns run only while none of the stop flags is set: paused, host application inactive,
+// suspended (the window is going away or an options change is being applied), not ready (no
+// initial update yet, or the frame is closing) and quiet (the engine was found without
+// particles at the last display step and no tool event has woken it since).
+#pragma once
+
+#include "framework/win32/View.h"
+#include "ui/ViewLayout.h"
+
+namespace app {
+
+class AppDoc;
+class Image;
+
+struct AppViewMember;
+
+class AppView : public View {
+public:
+  // The view owns a new painting document from the start.
+  AppView();
+  ~AppView() override;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Stops the turns, then the base.
+  void OnDestroy() override;
+  void OnCommand(int32_t id, int32_t code, HWND control) override;
+  // Sizes the content for the picture, sets the engine to the current tool, shows the zoom in
+  // the title and lets the turns begin.
+  void OnInitialUpdate() override;
+  // One engine turn when TurnInterval milliseconds have passed; false while a stop flag is set.
+  bool OnIdle() override;
+  void OnUpdateCommand(int32_t id, Command &command) override;
+  // Fits the scroll bars and repaints everything (the picture may be centred anew).
+  void OnSize(int32_t type, int32_t width, int32_t height) override;
+  // Stops the turns, then hands the picture back through the document.
+  void OnFrameClose() override;
+
+  // Sets the frame's title to the product name and the zoom: "Brushmote (100%)".
+  void UpdateTitle();
+  // Sets the zoom (always one of the zoom table's values), lays out and repaints everything.
+  void SetZoom(int32_t zoom);
+  int32_t GetZoom() const;
+  bool IsPaused() const;
+  // The engine has no particles and the last painting action is recorded in the history.
+  bool IsQuiet() const;
+  // Engine turns run since the view was made.
+  uint64_t GetTurnCount() const;
+  AppDoc &GetAppDoc() const;
+  // The geometry of the view as its window is now.
+  VIEW_LAYOUT GetLayout() const;
+  // The back buffer of the last drawing (24-bit, the last drawn area's size).
+  const Image &GetBackBuffer() const;
+  // Draws the part of the picture inside the content rectangle through a context whose
+  // viewport origin PrepareDC has set.
+  void DrawPicture(HDC dc, const CONTENT_RECT &area);
+
+  // The registered message "BrushmoteQuietQuery": the view answers 1 when IsQuiet, else 0.
+  static UINT GetQuietQueryMessage();
+
+private:
+  void OnPaint();
+  void TurnStep();
+  void DisplayStep();
+  void SendToolEvent(int32_t code, POINT client, int32_t key);
+  POINT LastMessagePosition() const;
+  bool IsEngineBusy() const;
+  bool WantsTurns() const;
+  void PostToolBarUpdate() const;
+  void OnUndoRedo(bool undo);
+  void OnClear();
+  void OnSelectTool(int32_t tool);
+  void OnSelectMat(int32_t mat);
+  void OnOptionsChanged();
+  void RunOptionsDialog();
+
+  std::unique_ptr<AppViewMember> Member;
+};
+
+} // namespace app

@@ -1,0 +1,113 @@
+#include "ui/win32/AppWiring.h"
+
+#include "framework/win32/Frame.h"
+#include "framework/win32/Modal.h"
+#include "framework/win32/Panel.h"
+#include "framework/win32/View.h"
+#include "resources/ids.h"
+#include "services/String.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<Frame> MainFrame;
+std::unique_ptr<Panel> Panels[PanelCount];
+HWND HostWindow = nullptr;
+
+Panel *PanelAt(int32_t index) {
+  return index >= 0 && index < PanelCount ? Panels[index].get() : nullptr;
+}
+
+bool PanelWindowExists(const Panel *panel) {
+  HWND window = Window::HandleOf(panel);
+  return window != nullptr && ::IsWindow(window);
+}
+
+} // namespace
+
+Frame *GetMainFrame() { return MainFrame.get(); }
+
+void SetMainFrame(Frame *frame) {
+  if (frame != MainFrame.get()) {
+    SetMainWindowObject(frame);
+    MainFrame.reset(frame);
+  }
+}
+
+Panel *GetPanel(int32_t index) { return PanelAt(index); }
+
+void SetPanel(int32_t index, Panel *panel) {
+  if (index >= 0 && index < PanelCount && panel != Panels[index].get()) {
+    Panels[index].reset(panel);
+  }
+}
+
+HWND GetHostWindow() { return HostWindow; }
+
+void SetHostWindow(HWND window) { HostWindow = window; }
+
+void Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Frame *frame = MainFrame.get()) {
+    for (HWND window : {frame->GetHandle(), Window::HandleOf(frame->GetView())}) {
+      if (window != nullptr && ::IsWindow(window)) {
+        SendMessageA(window, message, wParam, lParam);
+      }
+    }
+  }
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    SendToPanel(index, message, wParam, lParam);
+  }
+}
+
+void SendToPanel(int32_t index, UINT message, WPARAM wParam, LPARAM lParam) {
+  Panel *panel = PanelAt(index);
+  if (PanelWindowExists(panel)) {
+    SendMessageA(panel->GetHandle(), message, wParam, lParam);
+  }
+}
+
+void TogglePanel(int32_t index) {
+  Panel *panel = PanelAt(index);
+  if (PanelWindowExists(panel)) {
+    panel->Show(panel->IsVisible() ? SW_HIDE : SW_SHOW);
+  }
+}
+
+bool IsPanelVisible(int32_t index) {
+  Panel *panel = PanelAt(index);
+  return PanelWindowExists(panel) && panel->IsVisible();
+}
+
+bool IdleStep() {
+  Frame *frame = MainFrame.get();
+  return frame != nullptr && frame->IdleStep();
+}
+
+void BroadcastToolChanged(int32_t tool) {
+  Broadcast(WM_APP_TOOLCHANGED, static_cast<WPARAM>(tool), 0);
+}
+
+int32_t ShowMessage(HWND owner, const char *text, UINT type) {
+  String caption;
+  caption.Load(IDS_PRODUCT_NAME);
+  Modal modal;
+  modal.DisableOwnerWindows();
+  return MessageBoxA(owner, text, caption.GetText(), type);
+}
+
+int32_t ShowMessageId(HWND owner, uint32_t id, UINT type) {
+  String text;
+  text.Load(id);
+  return ShowMessage(owner, text.GetText(), type);
+}
+
+UINT GetQuietQueryMessage() {
+  static const UINT message = RegisterWindowMessageA("BrushmoteQuietQuery");
+  return message;
+}
+
+} // namespace app
