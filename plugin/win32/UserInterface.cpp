@@ -6,6 +6,7 @@
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/ColorPanel.h"
 #include "ui/win32/GeneralPanel.h"
 
 namespace app {
@@ -20,6 +21,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
     SetPanel(index, nullptr);
   }
   SetPanel(PanelGeneral, new GeneralPanel);
+  SetPanel(PanelColor, new ColorPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);
