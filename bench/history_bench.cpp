@@ -156,7 +156,7 @@ std::vector<unsigned char> DifferenceBytes(const std::vector<unsigned char> &del
 
 std::vector<unsigned char> Deflate(const std::vector<unsigned char> &in) {
   z_stream z{};
-  deflateInit(&z, Z_BEST_SPEED); // the level the history uses
+  deflateInit(&z, Z_DEFAULT_COMPRESSION); // the level the history uses
   std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(in.size())));
   z.next_in = const_cast<Bytef *>(in.data());
   z.avail_in = static_cast<uInt>(in.size());

@@ -11,10 +11,9 @@ namespace app {
 
 namespace {
 
-// zlib's fastest level. A stroke's difference is mostly noise that no level shrinks much (the
-// default level stored a dense 200 x 200 stroke in the same bytes), while the default level
-// took five times as long; runs of zeros compress alike at every level.
-const int CompressionLevel = Z_BEST_SPEED;
+// zlib's default level, window and memory level: the block format every history entry has
+// been written in.
+const int CompressionLevel = Z_DEFAULT_COMPRESSION;
 
 // zlib's answer to a start or work call: lack of memory is code 3; any other failure means
 // the stream cannot go on (a damaged or cut-off block), which must not pass as a short block.

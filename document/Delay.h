@@ -114,7 +114,7 @@ private:
 
 struct DelayCompressMember;
 
-// Passes a source through zlib: deflate (the zlib format, fastest level, 15-bit window) when
+// Passes a source through zlib: deflate (the zlib format, default level, 15-bit window) when
 // compressing, inflate otherwise. A stream zlib cannot process (a damaged or cut-off block)
 // throws app::Exception instead of ending early; lack of memory throws code 3.
 class DelayCompress : public Delay {

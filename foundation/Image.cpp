@@ -59,6 +59,7 @@ void Image::Create(int32_t width, int32_t height, int32_t bytesPerPixel) {
   if (width < 0 || height < 0 || bytesPerPixel < 0)
     throw Exception(ErrorImageSize);
   const Sizes s = ComputeSizes(width, height, bytesPerPixel);
+  Member->WriteCount += 1;
   try {
     Member->Bits.Reserve(s.ByteSize);
   } catch (...) {
@@ -72,7 +73,6 @@ void Image::Create(int32_t width, int32_t height, int32_t bytesPerPixel) {
     }
     throw;
   }
-  Member->WriteCount += 1;
   Member->Width = width;
   Member->Height = height;
   Member->BytesPerPixel = bytesPerPixel;

@@ -105,9 +105,10 @@ private:
 // The version written as "RegistryVersion"; any other stored version is ignored.
 const int32_t RegistryVersion = 1;
 
-// Reads a decimal integer as the initialisation-file medium stores it: optional blanks and
-// sign, then digits; anything after them is ignored. Text that does not start with a number,
-// or a number outside int32, gives the default.
+// Reads a decimal integer as the store writes it into a text: optional blanks and sign, then
+// digits; anything after them is ignored. Text that does not start with a number, or a number
+// outside int32, gives the default. (The initialisation file on Windows is read by the
+// system's own integer reader instead.)
 int32_t ParseStoredInt(const char *text, int32_t defaultValue);
 
 // The media of this platform (framework/win32: the system registry under

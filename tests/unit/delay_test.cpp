@@ -89,10 +89,10 @@ TEST(Delay, DifferenceRoundTrips) {
   bool changed = false;
   EXPECT_EQ(Decompress(CompressDifference(Bytes{4}, Bytes{250}, &changed)), Bytes{10});
   // An unchanged picture gives a short complete stream (under 1 % of its bytes), an empty
-  // source the empty stream (of the fastest level).
-  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 300u);
+  // source the empty stream (of the default level).
+  EXPECT_LT(CompressDifference(Bytes(30000, 5), Bytes(30000, 5), &changed).size(), 100u);
   app::DelayBuffer empty(nullptr, 0);
-  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_EQ(Compress(empty), (Bytes{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
 }
 
 TEST(Delay, DifferenceStopsAtTheShorterSource) {
