@@ -20,6 +20,10 @@ tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-h
   --settings "Z:$PWD/out/demo-settings" --drive examples/drive/general-panel.txt \
   "Z:$PWD/out/demo-general-host.png"
 echo "The general panel: out/general-panel.png; its limit dialog: out/limit-dialog.png"
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/color-panel.txt \
+  "Z:$PWD/out/demo-color-host.png"
+echo "The colour panel: out/color-panel.png; its details dialog: out/color-detail.png"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render
