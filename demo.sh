@@ -33,3 +33,16 @@ render=build/native/tools/render/brushmote-render
 "$render" examples/strokes/blur.txt out/demo-blur.png
 echo "Strokes painted by the particle engine: out/demo-paint.png, out/demo-paint-erase.png," \
   "out/demo-blur.png"
+
+# The preset catalog, and a contact sheet with one stroke of each of its sprays.
+cmake --build build/native -j"$jobs" --target brushmote-presets brushmote-contact-sheet
+build/native/tools/catalog/brushmote-contact-sheet build/native/preset/preset.spr \
+  out/demo-presets.png
+echo "The preset sprays, one stroke each: out/demo-presets.png"
+
+# The spray catalog panel with the preset sprays, in the plug-in's own window.
+rm -rf out/demo-catalog.png out/catalog && mkdir -p out/catalog # settings of its own
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "Z:$PWD/out/catalog/settings" --drive examples/drive/catalog.txt \
+  "Z:$PWD/out/demo-catalog-host.png"
+echo "The spray catalog panel: out/demo-catalog.png"

@@ -36,5 +36,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/help/index.html
                    DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/index.html)
 add_custom_target(brushmote-help DEPENDS ${CMAKE_BINARY_DIR}/bin/help/index.html)
 add_dependencies(brushmote brushmote-help)
-install(TARGETS brushmote RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/help/index.html DESTINATION help)
+
+include(${CMAKE_SOURCE_DIR}/cmake/PresetCatalog.cmake)

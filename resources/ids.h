@@ -96,6 +96,12 @@
 #define IDC_CYCLE_LENGTH 1800
 
 // Controls of the catalog panel and the name dialog (templates 806 and 807).
+#define IDC_CATALOG_ADD 1600
+#define IDC_CATALOG_REPLACE 1601
+#define IDC_CATALOG_REMOVE 1602
+#define IDC_CATALOG_OPEN 1603
+#define IDC_CATALOG_LIST 1610
+#define IDC_NAME 1700
 
 // Controls of the limit, force, velocity, spin and split dialogs (templates 809 to 815).
 #define IDC_LIMIT 1900
@@ -171,4 +177,6 @@
 #define IDS_FORMAT_WHOLE 60207
 #define IDS_FORMAT_DEGREES 60208
 #define IDS_UNTITLED 60300
+#define IDS_CATALOG_FILE_TITLE 60301
+#define IDS_CATALOG_FILE_FILTER 60302
 #define IDS_QUESTION_SAVE_CATALOG 60303

@@ -75,6 +75,12 @@ void DeleteFileNamed(const char *name);
 int32_t ReadFile(FileHandle handle, void *bytes, int32_t n, int32_t *done);
 // Writes all n bytes or returns an error (a write that stops short is an error).
 int32_t WriteFile(FileHandle handle, const void *bytes, int32_t n);
+// Asks the system to put what was written on the disk before it returns.
+int32_t FlushFile(FileHandle handle);
+// Puts the closed file `from` in the place of `to` in one step, so that `to` is either still
+// the old file or already the whole new one. A `to` marked read-only is refused (access
+// denied) and stays as it was. `from` is left in place when the call fails.
+int32_t ReplaceFileWith(const char *from, const char *to);
 } // namespace platform
 
 } // namespace app

@@ -1,10 +1,12 @@
 #include "plugin/win32/UserInterface.h"
 
 #include "document/Tools.h"
+#include "services/Registry.h"
 #include "framework/win32/Panel.h"
 #include "services/Registry.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
+#include "ui/win32/CatalogPanel.h"
 #include "ui/win32/AppWiring.h"
 #include "ui/win32/ColorPanel.h"
 #include "ui/win32/GeneralPanel.h"
@@ -22,6 +24,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   }
   SetPanel(PanelGeneral, new GeneralPanel);
   SetPanel(PanelColor, new ColorPanel);
+  SetPanel(PanelCatalog, new CatalogPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);

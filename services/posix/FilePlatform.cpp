@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app {
@@ -79,6 +81,25 @@ int32_t WriteFile(FileHandle handle, const void *bytes, int32_t n) {
       return ENOSPC;
     done += static_cast<int32_t>(put);
   }
+  return 0;
+}
+
+int32_t FlushFile(FileHandle handle) {
+  if (::fsync(ToDescriptor(handle)) != 0)
+    return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+int32_t ReplaceFileWith(const char *from, const char *to) {
+  // A file without any write permission counts as read-only, whoever runs the program.
+  struct stat old;
+  if (::stat(to, &old) == 0) {
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return EACCES;
+    ::chmod(from, old.st_mode & 07777); // the new file keeps the old one's permissions
+  }
+  if (std::rename(from, to) != 0)
+    return errno != 0 ? errno : EIO;
   return 0;
 }
 

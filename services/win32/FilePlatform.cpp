@@ -75,5 +75,24 @@ int32_t WriteFile(FileHandle handle, const void *bytes, int32_t n) {
   return 0;
 }
 
+int32_t FlushFile(FileHandle handle) {
+  if (!FlushFileBuffers(static_cast<HANDLE>(handle))) {
+    DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
+  }
+  return 0;
+}
+
+int32_t ReplaceFileWith(const char *from, const char *to) {
+  DWORD attributes = GetFileAttributesA(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return ERROR_ACCESS_DENIED;
+  if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : ERROR_GEN_FAILURE;
+  }
+  return 0;
+}
+
 } // namespace platform
 } // namespace app

@@ -6,11 +6,14 @@
 #include "tests/unit/saved_records.h"
 #include "tools/picture/PictureFile.h"
 #include "tools/render/StrokeScript.h"
+#include "ui/SprayCatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -224,6 +227,62 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
     EXPECT_EQ(e.GetLine(), 3);
   }
   EXPECT_FALSE(app::IsToolBusy()); // the stroke was cancelled with its engine
+}
+
+// A preset line loads the whole named entry into the current tool, names with blanks included,
+// and a file or name that is not there is an error of its line.
+TEST_F(StrokeScript, PresetLoadsACatalogEntryIntoTheCurrentTool) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "brushmote_stroke_script_preset";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = (folder / "mine.spr").string();
+  const std::string bad = (folder / "bad.spr").string();
+  app::SPRAYSTYLE wash = app::DefaultSprayStyle();
+  wash.Count = 7;
+  wash.Size = 31;
+  wash.UseSpin = true;
+  wash.Velocity = {1.5, -2.25};
+  app::SPRAYSTYLE other = app::DefaultSprayStyle();
+  other.Count = 99;
+  {
+    app::SprayCatalog catalog;
+    catalog.Add("Wet  Wash", other); // two blanks: not the name the script asks for
+    catalog.Add("Wet Wash", wash);
+    catalog.Write(path.c_str());
+    std::ofstream(bad, std::ios::binary) << "SPRY\x02";
+  }
+
+  Render("canvas 8 8\ntool erase\nspray Count 3\npreset " + path + "   Wet   Wash  \n");
+  const app::SPRAYSTYLE &erase = app::GetSprayStyle(app::ToolIndexErase);
+  EXPECT_EQ(erase.Count, 7);
+  EXPECT_EQ(erase.Size, 31);
+  EXPECT_TRUE(erase.UseSpin);
+  EXPECT_EQ(erase.Velocity.y, -2.25);
+  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count,
+            app::DefaultSprayStyle().Count); // only the current tool
+
+  const struct {
+    std::string text;
+    const char *message;
+  } cases[] = {
+      {"preset " + path + "\n", "usage: preset FILE NAME"},
+      {"preset " + path + " Dry Wash\n", "no entry \"Dry Wash\""},
+      {"preset " + (folder / "none.spr").string() + " Wet Wash\n", "none.spr"},
+      {"preset " + bad + " Wet Wash\n", "is an invalid file"},
+  };
+  for (const auto &c : cases) {
+    app::StrokeScript script;
+    try {
+      script.Parse("seed 2\n" + c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const app::StrokeScriptError &e) {
+      EXPECT_EQ(e.GetLine(), 2) << c.text;
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.text << " -> " << e.what();
+    }
+  }
+  fs::remove_all(folder);
 }
 
 } // namespace

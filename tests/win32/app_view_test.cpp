@@ -13,6 +13,8 @@
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 #include "framework/win32/Command.h"
+#include "services/HostPicture.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/HostPicture.h"
 #include "services/Options.h"
@@ -108,7 +110,7 @@ protected:
     view = new app::AppView;
     view->SetFrame(frame);
     frame->SetView(view);
-    app::SetMainFrame(frame);
+    SetMainFrame(frame);
     frame->Build(rect, false);
     Pump(5);
   }
@@ -136,7 +138,7 @@ protected:
       if (GetTickCount() - start > milliseconds)
         return false;
       Pump(0);
-      app::IdleStep();
+      frame->IdleStep();
     }
     return true;
   }
@@ -221,7 +223,7 @@ TEST_F(AppViewTest, PauseStopsTurnsAndResumes) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 100) {
     Pump(0);
-    app::IdleStep();
+    frame->IdleStep();
   }
   EXPECT_EQ(turns, view->GetTurnCount());
   Command(IDM_PAUSE);

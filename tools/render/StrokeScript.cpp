@@ -8,6 +8,9 @@
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
+#include "services/ErrorMessage.h"
+#include "services/String.h"
+#include "ui/SprayCatalog.h"
 
 #include <cerrno>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -32,6 +36,7 @@ struct STROKE_COMMAND {
   bool Y;           // the y of a point setting
   double Values[3]; // numbers of the command (positions, counts, setting values)
   uint32_t Color;
+  std::shared_ptr<const SPRAYSTYLE> Preset; // the catalog entry a preset command loads
 };
 
 const char *const ColoringNames[] = {"single", "gradation", "cycle", "random"};
@@ -262,6 +267,31 @@ void ParseGeneral(const LineReader &r, STROKE_COMMAND &c) {
   c.Values[0] = SettingValue(r, GeneralFields[c.Field], true);
 }
 
+// The entry is read while parsing, so that a missing file or name is an error of its line and
+// a run never depends on the file changing in between.
+void ParsePreset(const LineReader &r, STROKE_COMMAND &c) {
+  std::string name = r.Word(2);
+  for (size_t i = 3; i <= r.ArgumentCount(); ++i)
+    name += " " + r.Word(i);
+  auto style = std::make_shared<SPRAYSTYLE>(DefaultSprayStyle());
+  bool found = false;
+  try {
+    found = LoadCatalogEntry(r.Word(1).c_str(), name.c_str(), *style);
+  } catch (const std::exception &e) {
+    // The text the painter would see for this failure, naming the file.
+    String message;
+    std::string text = BuildExceptionMessage(e, message) && message.GetText() != nullptr
+                           ? message.GetText()
+                           : e.what();
+    if (text.find(r.Word(1)) == std::string::npos)
+      text = r.Word(1) + ": " + text;
+    r.Fail(text);
+  }
+  if (!found)
+    r.Fail("no entry \"" + name + "\" in " + r.Word(1));
+  c.Preset = std::move(style);
+}
+
 void ParsePosition(const LineReader &r, STROKE_COMMAND &c) {
   c.Values[0] = r.Coordinate(1);
   c.Values[1] = r.Coordinate(2);
@@ -385,6 +415,12 @@ void RunSpray(StrokeRunner &, const STROKE_COMMAND &c) {
   SetSprayStyle(style, ToolIndexCurrent);
 }
 
+// The whole spray style of the current tool, as choosing the entry in the catalog panel sets
+// it; the colours stay the tool's own.
+void RunPreset(StrokeRunner &, const STROKE_COMMAND &c) {
+  SetSprayStyle(*c.Preset, ToolIndexCurrent);
+}
+
 void RunGeneral(StrokeRunner &, const STROKE_COMMAND &c) {
   GENERALSTYLE general;
   GetGeneralStyle(&general);
@@ -434,6 +470,7 @@ const COMMAND_ROW Commands[] = {
     {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore},
     {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength},
     {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray},
+    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset},
     {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral},
     {"down", 2, 2, "down X Y", ParsePosition, RunDown},
     {"move", 2, 2, "move X Y", ParsePosition, RunMove},

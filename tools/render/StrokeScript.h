@@ -19,6 +19,9 @@
 //                              (Count, Size, Life, VelocityMode, VelocityX, UseSpin, ...: the
 //                              names of the spray settings table); stored like the panels
 //                              store it, so out-of-range values are clamped
+//   preset FILE NAME           the current tool's whole spray style from the entry NAME (the
+//                              rest of the line, words joined by one blank; the first of equal
+//                              names) of the catalog file FILE
 //   general NAME VALUE         GravityType (0 or 1), GravityX, GravityY, Lively (0 to 1); values
 //                              outside these bounds are refused
 //   down X Y                   the left button goes down at picture position (X, Y)

@@ -7,6 +7,8 @@
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/Frame.h"
+#include "services/String.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"

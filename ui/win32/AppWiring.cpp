@@ -1,6 +1,7 @@
 #include "ui/win32/AppWiring.h"
 
 #include "framework/win32/Frame.h"
+#include "services/String.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/View.h"

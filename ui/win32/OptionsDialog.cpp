@@ -3,6 +3,7 @@
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
 #include "framework/win32/Window.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppWiring.h"

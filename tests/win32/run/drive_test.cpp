@@ -75,15 +75,21 @@ protected:
 };
 
 // At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
-// is over the picture.
-const char Stroke[] = "command IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
+// is over the picture. The floating catalog panel is hidden first: it lies over the view, where
+// the pointer would take hold of it instead of painting.
+const char HidePanels[] = "command IDM_PANEL_CATALOG\n";
+const char Stroke[] = "command IDM_PANEL_CATALOG\ncommand IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
 
 TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nclose\n"));
   EXPECT_FALSE(SamePixels(Original, Result));
+  // Each run starts from the default settings, so that the stroke's first command hides the
+  // catalog panel rather than showing it again.
+  ForgetSettings();
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nkey ctrl+z\nclose\n"));
   EXPECT_TRUE(SamePixels(Original, Result));
   // Undo, redo, Clear and two undos: the stroke comes back, then the host's picture.
+  ForgetSettings();
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\ncommand IDM_UNDO\ncommand IDM_REDO\n"
                                             "command IDM_CLEAR\nwait-quiet\ncommand IDM_UNDO\n"
                                             "command IDM_UNDO\nclose\n"));
@@ -92,7 +98,8 @@ TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
 
 TEST_F(DriveTest, NothingMovesWhilePausedAndTheParticlesGoOnAfterwards) {
   const std::string a = Folder + "\\a.png", b = Folder + "\\b.png", c = Folder + "\\c.png";
-  ASSERT_EQ(0u, Drive("command IDM_ZOOM_400\ndown 200 150\nmove 260 180\nsleep 200\ncommand "
+  ASSERT_EQ(0u, Drive(std::string(HidePanels) +
+                      "command IDM_ZOOM_400\ndown 200 150\nmove 260 180\nsleep 200\ncommand "
                       "IDM_PAUSE\nsleep 300\n"
                       "screenshot " +
                       a + "\nsleep 500\nscreenshot " + b +

@@ -5,6 +5,7 @@
 
 #include "document/AppDoc.h"
 #include "foundation/Image.h"
+#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppFrame.h"

@@ -1,6 +1,8 @@
 #include "run_test_support.h"
 
 #include "framework/win32/Window.h"
+#include "services/win32/RegistryMedia.h"
+#include "services/win32/Library.h"
 #include "plugin/win32/RunPlugin.h"
 #include "services/win32/Library.h"
 #include "services/win32/RegistryMedia.h"

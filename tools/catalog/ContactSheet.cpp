@@ -1,0 +1,186 @@
+// brushmote-contact-sheet: paints one stroke with every entry of a spray catalog and writes
+// them side by side, each labelled with its name, as one PNG.
+//
+//   brushmote-contact-sheet [--columns N] CATALOG.spr OUT.png
+//
+// Every stroke is the same wave drawn with the same colours on the same blank canvas, through
+// the stroke player, so the entries differ only by their spray settings. Exit codes: 0 done,
+// 2 bad arguments or a file that cannot be read or written, 3 a failure while painting.
+#include "tools/render/StrokeScript.h"
+#include "foundation/Exception.h"
+#include "foundation/Image.h"
+#include "tools/picture/PictureFile.h"
+#include "tools/render/StrokeScript.h"
+#include "ui/SprayCatalog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define STB_EASY_FONT_IMPLEMENTATION
+#include <stb_easy_font.h>
+
+namespace {
+
+// The look of the sheet: cells of the canvas's size with a label band below each.
+const int32_t CellWidth = 260, CellHeight = 170, LabelHeight = 26, Gap = 6;
+const unsigned char Background[3] = {24, 26, 34}; // the sheet around the cells
+const char *const Canvas = "#12141cff";
+const unsigned char LabelColor[3] = {230, 230, 235};
+const int32_t LabelScale = 2; // pixels of the sheet per unit of the built-in font
+
+int Usage() {
+  std::fprintf(stderr, "usage: brushmote-contact-sheet [--columns N] CATALOG.spr OUT.png\n");
+  return 2;
+}
+
+// The stroke script for one entry: its settings, then the wave.
+std::string MakeScript(const app::SPRAYSTYLE &style) {
+  std::string script = "canvas " + std::to_string(CellWidth) + " " + std::to_string(CellHeight) +
+                       " " + Canvas + "\n";
+  script += "seed 1\ncolor fore #ffb347ff\ncolor back #5ac8ffff\ncoloring random\n";
+  char line[128];
+  for (const app::FIELD &f : app::SprayFields) {
+    const unsigned char *at = reinterpret_cast<const unsigned char *>(&style) + f.Offset;
+    if (f.Type == app::FieldPoint) {
+      double x, y;
+      std::memcpy(&x, at, 8);
+      std::memcpy(&y, at + 8, 8);
+      std::snprintf(line, sizeof line, "spray %sX %.17g\nspray %sY %.17g\n", f.Name, x, f.Name, y);
+    } else if (f.Type == app::FieldDouble) {
+      double v;
+      std::memcpy(&v, at, 8);
+      std::snprintf(line, sizeof line, "spray %s %.17g\n", f.Name, v);
+    } else if (f.Type == app::FieldInt) {
+      int32_t v;
+      std::memcpy(&v, at, 4);
+      std::snprintf(line, sizeof line, "spray %s %d\n", f.Name, static_cast<int>(v));
+    } else {
+      bool v;
+      std::memcpy(&v, at, sizeof v);
+      std::snprintf(line, sizeof line, "spray %s %s\n", f.Name, v ? "on" : "off");
+    }
+    script += line;
+  }
+  script += "down 30 110\ndrag 90 50 14\ndrag 160 120 14\ndrag 230 60 14\nup\nsettle\n";
+  return script;
+}
+
+void Fill(app::Image &sheet, int32_t x0, int32_t y0, int32_t w, int32_t h,
+          const unsigned char *rgb) {
+  for (int32_t y = std::max(0, y0); y < std::min(sheet.GetHeight(), y0 + h); ++y) {
+    unsigned char *row = sheet.GetWritableRow(y);
+    for (int32_t x = std::max(0, x0); x < std::min(sheet.GetWidth(), x0 + w); ++x) {
+      std::memcpy(row + x * 4, rgb, 3);
+      row[x * 4 + 3] = 255;
+    }
+  }
+}
+
+// The text in the built-in font, centred in the band that starts at (x, y).
+void Label(app::Image &sheet, int32_t x, int32_t y, const std::string &text) {
+  std::vector<char> vertices(64 * 1024);
+  std::vector<char> copy(text.begin(), text.end());
+  copy.push_back('\0');
+  int32_t width = stb_easy_font_width(copy.data()) * LabelScale;
+  int32_t left = x + std::max(0, (CellWidth - width) / 2);
+  int32_t top = y + (LabelHeight - 7 * LabelScale) / 2;
+  int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, vertices.data(),
+                                  static_cast<int>(vertices.size()));
+  for (int q = 0; q < quads; ++q) {
+    float corner[2][2]; // first and third vertex of the quad: x, y
+    std::memcpy(corner[0], vertices.data() + q * 64, 8);
+    std::memcpy(corner[1], vertices.data() + q * 64 + 32, 8);
+    int32_t qx = left + static_cast<int32_t>(corner[0][0]) * LabelScale;
+    int32_t qy = top + static_cast<int32_t>(corner[0][1]) * LabelScale;
+    int32_t qw = static_cast<int32_t>(corner[1][0] - corner[0][0]) * LabelScale;
+    int32_t qh = static_cast<int32_t>(corner[1][1] - corner[0][1]) * LabelScale;
+    // Clip to the cell, so that a long name never runs into its neighbour.
+    int32_t right = std::min(qx + qw, x + CellWidth);
+    if (qx < right)
+      Fill(sheet, qx, qy, right - qx, qh, LabelColor);
+  }
+}
+
+void Paste(app::Image &sheet, const app::Image &cell, int32_t x0, int32_t y0) {
+  for (int32_t y = 0; y < cell.GetHeight(); ++y)
+    std::memcpy(sheet.GetWritableRow(y0 + y) + x0 * 4, cell.GetRow(y),
+                static_cast<size_t>(cell.GetWidth()) * 4);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  int32_t columns = 4;
+  std::string catalogPath, outputPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--columns" && i + 1 < argc) {
+      columns = std::atoi(argv[++i]);
+      if (columns < 1 || columns > 64)
+        return Usage();
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage();
+    } else if (catalogPath.empty()) {
+      catalogPath = arg;
+    } else if (outputPath.empty()) {
+      outputPath = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (catalogPath.empty() || outputPath.empty())
+    return Usage();
+
+  app::SprayCatalog catalog;
+  try {
+    if (!catalog.Read(catalogPath.c_str())) {
+      std::fprintf(stderr, "%s: cannot be opened\n", catalogPath.c_str());
+      return 2;
+    }
+  } catch (const app::FileException &e) {
+    std::fprintf(stderr, "%s: not a readable catalog (code %d)\n", catalogPath.c_str(),
+                 static_cast<int>(e.GetCode()));
+    return 2;
+  }
+  if (catalog.GetCount() == 0) {
+    std::fprintf(stderr, "%s: no entries\n", catalogPath.c_str());
+    return 2;
+  }
+
+  const int32_t count = catalog.GetCount();
+  columns = std::min(columns, count);
+  const int32_t rows = (count + columns - 1) / columns;
+  app::Image sheet;
+  sheet.Create(Gap + columns * (CellWidth + Gap), Gap + rows * (CellHeight + LabelHeight + Gap), 4);
+  Fill(sheet, 0, 0, sheet.GetWidth(), sheet.GetHeight(), Background);
+  for (int32_t i = 0; i < count; ++i) {
+    const app::CATALOG_ENTRY &entry = catalog.GetEntry(i);
+    const int32_t x = Gap + (i % columns) * (CellWidth + Gap);
+    const int32_t y = Gap + (i / columns) * (CellHeight + LabelHeight + Gap);
+    app::Image cell;
+    try {
+      app::StrokeScript script;
+      script.Parse(MakeScript(entry.Style));
+      app::STROKE_RESULT result = script.Run(cell);
+      std::printf("%-20s %5d turns %7lld particles\n", entry.Name.c_str(),
+                  static_cast<int>(result.Turns), static_cast<long long>(result.Particles));
+    } catch (const std::exception &e) {
+      std::fprintf(stderr, "%s: painting \"%s\" failed: %s\n", catalogPath.c_str(),
+                   entry.Name.c_str(), e.what());
+      return 3;
+    }
+    Paste(sheet, cell, x, y);
+    Label(sheet, x, y + CellHeight, entry.Name);
+  }
+  std::string error;
+  if (!app::WritePngFile(outputPath, sheet, error)) {
+    std::fprintf(stderr, "%s: %s\n", outputPath.c_str(), error.c_str());
+    return 2;
+  }
+  std::printf("%s: %d entries\n", outputPath.c_str(), static_cast<int>(count));
+  return 0;
+}

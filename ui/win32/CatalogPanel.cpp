@@ -1,0 +1,227 @@
+#include "ui/win32/CatalogPanel.h"
+
+#include "document/ToolStyles.h"
+#include "document/Tools.h"
+#include "foundation/Exception.h"
+#include "framework/win32/DC.h"
+#include "framework/win32/ErrorReport.h"
+#include "framework/win32/UpdateControl.h"
+#include "framework/win32/Window.h"
+#include "resources/ids.h"
+#include "services/Registry.h"
+#include "services/String.h"
+#include "services/win32/Library.h"
+#include "ui/SprayCatalog.h"
+#include "ui/win32/AppWiring.h"
+#include "ui/win32/FileDialog.h"
+#include "ui/win32/NameDialog.h"
+
+#include <commdlg.h>
+
+namespace app {
+
+namespace {
+
+// The four buttons and their pictures.
+const BUTTON_BITMAP ButtonBitmaps[] = {
+    {IDC_CATALOG_ADD, IDB_CATALOG_ADD},
+    {IDC_CATALOG_REPLACE, IDB_CATALOG_REPLACE},
+    {IDC_CATALOG_REMOVE, IDB_CATALOG_REMOVE},
+    {IDC_CATALOG_OPEN, IDB_CATALOG_OPEN},
+};
+const int32_t ButtonCount = sizeof ButtonBitmaps / sizeof ButtonBitmaps[0];
+
+// Shows a failure of reading or writing a catalog, owned by the window.
+CatalogReport ReportTo(HWND owner) {
+  return [owner](const std::exception &caught) { ReportException(owner, caught); };
+}
+
+// The current tool's spray style, in the units the catalog keeps.
+SPRAYSTYLE CurrentSprayStyle() { return CopySprayStyle(ToolIndexCurrent); }
+
+} // namespace
+
+struct CatalogPanelMember {
+  String CatalogFile; // the chosen catalog file; null until the user chose one
+  GdiObject Bitmaps[ButtonCount];
+  int32_t Selection = -1; // the selection when the window was last destroyed
+  SprayCatalog Catalog;
+};
+
+CatalogPanel::CatalogPanel()
+    : Panel("Panel\\Catalog", IDD_CATALOG_PANEL), Member(std::make_unique<CatalogPanelMember>()) {}
+
+CatalogPanel::~CatalogPanel() = default;
+
+std::string CatalogPanel::GetCatalogPath() const {
+  // A stored empty name is no choice: it would name no file at all.
+  if (Member->CatalogFile.GetLength() > 0) {
+    return Member->CatalogFile.GetText();
+  }
+  return GetSettingsFileName(".spr").GetText();
+}
+
+const SprayCatalog &CatalogPanel::GetCatalog() const { return Member->Catalog; }
+
+void CatalogPanel::OnInitDialog() {
+  // Grey button faces in the pictures follow the system's button colour.
+  for (int32_t i = 0; i < ButtonCount; ++i) {
+    HANDLE bitmap = LoadImageA(GetLibraryHandle(), MAKEINTRESOURCEA(ButtonBitmaps[i].BitmapId),
+                               IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+    Member->Bitmaps[i].Attach(bitmap);
+    SendItemMessage(ButtonBitmaps[i].Id, BM_SETIMAGE, IMAGE_BITMAP,
+                    reinterpret_cast<LPARAM>(bitmap));
+  }
+  const std::string user = GetCatalogPath();
+  const std::string preset = std::string(GetPresetDirectory().GetText()) + "preset.spr";
+  ReadStartingCatalog(Member->Catalog, user.c_str(), preset.c_str(), ReportTo(GetMainWindow()));
+  Member->Catalog.SetSelection(Member->Selection);
+  FillList();
+}
+
+void CatalogPanel::OnDestroy() {
+  if (Member->Catalog.IsModified()) {
+    try {
+      Member->Catalog.Write(GetCatalogPath().c_str());
+    } catch (const std::exception &caught) {
+      ReportException(nullptr, caught);
+    }
+  }
+  Member->Selection = Member->Catalog.GetSelection();
+  SendItemMessage(IDC_CATALOG_LIST, LB_RESETCONTENT, 0, 0);
+  Member->Catalog.Clear();
+  Panel::OnDestroy();
+}
+
+void CatalogPanel::OnCommand(int32_t id, int32_t code, HWND control) {
+  if (id == IDC_CATALOG_LIST) {
+    if (code == LBN_SELCHANGE) {
+      Select();
+    }
+    return;
+  }
+  if (code != BN_CLICKED) {
+    return Panel::OnCommand(id, code, control);
+  }
+  switch (id) {
+  case IDC_CATALOG_ADD:
+    return Add(); // the current spray style under a new name
+  case IDC_CATALOG_REPLACE:
+    return Replace(); // the selected entry becomes the current style
+  case IDC_CATALOG_REMOVE:
+    return Remove(); // the selected entry goes
+  case IDC_CATALOG_OPEN:
+    return Open(); // another catalog file
+  default:
+    return Panel::OnCommand(id, code, control);
+  }
+}
+
+void CatalogPanel::DoDataExchange(UpdateControl &exchange) {
+  const bool selected = Member->Catalog.GetSelection() >= 0;
+  exchange.EnableControl(IDC_CATALOG_REPLACE, selected);
+  exchange.EnableControl(IDC_CATALOG_REMOVE, selected);
+}
+
+void CatalogPanel::ExchangeSettings(Registry &store) {
+  Panel::ExchangeSettings(store);
+  store.ExchangeString("File", Member->CatalogFile, nullptr);
+  store.ExchangeInt("Select", Member->Selection, -1);
+}
+
+void CatalogPanel::Add() {
+  String untitled;
+  untitled.Load(IDS_UNTITLED);
+  NameDialog dialog;
+  dialog.SetName(untitled.GetText());
+  if (dialog.DoModal(GetHandle()) != IDOK) {
+    return;
+  }
+  SprayCatalog &catalog = Member->Catalog;
+  const int32_t before = catalog.GetSelection();
+  const int32_t index = catalog.Add(dialog.GetName().GetText(), CurrentSprayStyle());
+  const LRESULT item =
+      SendItemMessage(IDC_CATALOG_LIST, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(dialog.GetName().GetText()));
+  if (item == LB_ERR || item == LB_ERRSPACE) {
+    catalog.Remove(); // the new entry, which Add selected
+    catalog.SetSelection(before);
+    throw Exception(ErrorAddItem);
+  }
+  ShowSelection();
+}
+
+void CatalogPanel::Replace() {
+  if (Member->Catalog.Replace(CurrentSprayStyle())) {
+    UpdateData(true);
+  }
+}
+
+void CatalogPanel::Remove() {
+  const int32_t index = Member->Catalog.GetSelection();
+  if (!Member->Catalog.Remove()) {
+    return;
+  }
+  SendItemMessage(IDC_CATALOG_LIST, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  ShowSelection();
+}
+
+void CatalogPanel::Open() {
+  const std::string current = GetCatalogPath();
+  FileDialog dialog(IDS_CATALOG_FILE_TITLE, IDS_CATALOG_FILE_FILTER, current.c_str(), "spr",
+                    OFN_NOCHANGEDIR, GetHandle());
+  if (!dialog.ChooseFile() || dialog.GetFileName()[0] == '\0') {
+    return;
+  }
+  const std::string chosen = dialog.GetFileName();
+  const HWND panel = GetHandle();
+  auto ask = [panel]() {
+    switch (ShowMessageId(panel, IDS_QUESTION_SAVE_CATALOG, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDCANCEL:
+      return CatalogAnswerCancel;
+    case IDNO:
+      return CatalogAnswerNo;
+    default:
+      return CatalogAnswerYes;
+    }
+  };
+  if (OpenCatalog(Member->Catalog, current.c_str(), chosen.c_str(), ask,
+                  ReportTo(GetMainWindow()))) {
+    Member->CatalogFile.Assign(chosen.c_str());
+  }
+  FillList();
+}
+
+void CatalogPanel::Select() {
+  const LRESULT index = SendItemMessage(IDC_CATALOG_LIST, LB_GETCURSEL, 0, 0);
+  Member->Catalog.SetSelection(index == LB_ERR ? -1 : static_cast<int32_t>(index));
+  if (const SPRAYSTYLE *entry = Member->Catalog.GetSelectedStyle()) {
+    SPRAYSTYLE style = *entry;
+    style.Color = GetSprayStyle(ToolIndexCurrent).Color; // a catalog keeps no colours
+    SetSprayStyle(style, ToolIndexCurrent);
+    SendToPanel(PanelSpray, WM_APP_SPRAYREPLACED, 0, 0);
+  }
+  UpdateData(true);
+}
+
+void CatalogPanel::FillList() {
+  const SprayCatalog &catalog = Member->Catalog;
+  SendItemMessage(IDC_CATALOG_LIST, LB_RESETCONTENT, 0, 0);
+  for (int32_t i = 0; i < catalog.GetCount(); ++i) {
+    const LRESULT item =
+        SendItemMessage(IDC_CATALOG_LIST, LB_INSERTSTRING, static_cast<WPARAM>(i),
+                        reinterpret_cast<LPARAM>(catalog.GetEntry(i).Name.c_str()));
+    if (item == LB_ERR || item == LB_ERRSPACE) {
+      throw Exception(ErrorAddItem);
+    }
+  }
+  ShowSelection();
+}
+
+void CatalogPanel::ShowSelection() {
+  SendItemMessage(IDC_CATALOG_LIST, LB_SETCURSEL,
+                  static_cast<WPARAM>(Member->Catalog.GetSelection()), 0);
+  UpdateData(true);
+}
+
+} // namespace app
