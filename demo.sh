@@ -12,20 +12,26 @@ mkdir -p out
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build build/windows -j"$jobs" --target brushmote brushmote-host
-rm -f out/demo-window.png out/brushmote.ini # each demo starts from the default settings
+# Each driven run starts from the default settings, in a settings folder of its own.
+fresh() { rm -rf "out/settings-$1" && mkdir -p "out/settings-$1" && echo "Z:$PWD/out/settings-$1"; }
+rm -f out/demo-window.png
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
+  --settings "$(fresh demo)" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
 echo "The plug-in's result: out/demo-host.png; its window: out/demo-window.png"
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/general-panel.txt \
+  --settings "$(fresh general)" --drive examples/drive/general-panel.txt \
   "Z:$PWD/out/demo-general-host.png"
 echo "The general panel: out/general-panel.png; its limit dialog: out/limit-dialog.png"
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  --settings "Z:$PWD/out/demo-settings" --drive examples/drive/spray-panel.txt \
+  --settings "$(fresh spray)" --drive examples/drive/spray-panel.txt \
   "Z:$PWD/out/demo-spray-host.png"
 echo "The spray panel: out/spray-panel.png; its dialogs: out/repulsion-details.png," \
   "out/gravity-details.png, out/viscosity-details.png, out/velocity-details.png," \
   "out/spin-dialog.png, out/split-dialog.png"
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "$(fresh color)" --drive examples/drive/color-panel.txt \
+  "Z:$PWD/out/demo-color-host.png"
+echo "The colour panel: out/color-panel.png; its details dialog: out/color-detail.png"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render

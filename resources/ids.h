@@ -107,6 +107,17 @@
 #define IDC_THROWING_DETAILS 1430
 
 // Controls of the color panel and its detail dialog (templates 805 and 808).
+#define IDC_COLOR_TABLE 1500
+#define IDC_COLOR_LEVEL 1501
+#define IDC_CURRENT_COLOR 1502
+#define IDC_FORE_OPACITY 1503
+#define IDC_BACK_OPACITY 1504
+#define IDC_COLORING_SINGLE 1505
+#define IDC_COLORING_GRADATION 1506
+#define IDC_COLORING_CYCLE 1507
+#define IDC_COLORING_RANDOM 1508
+#define IDC_COLOR_DETAILS 1509
+#define IDC_CYCLE_LENGTH 1800
 
 // Controls of the catalog panel and the name dialog (templates 806 and 807).
 #define IDC_CATALOG_ADD 1600

@@ -8,6 +8,7 @@
 #include "ui/win32/AppView.h"
 #include "ui/win32/CatalogPanel.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/ColorPanel.h"
 #include "ui/win32/GeneralPanel.h"
 #include "ui/win32/SprayPanel.h"
 
@@ -23,6 +24,7 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
     SetPanel(index, nullptr);
   }
   SetPanel(PanelGeneral, new GeneralPanel);
+  SetPanel(PanelColor, new ColorPanel);
   SetPanel(PanelCatalog, new CatalogPanel);
   SetPanel(PanelSpray, new SprayPanel);
   for (int32_t index = 0; index < PanelCount; ++index) {

@@ -75,16 +75,18 @@ protected:
 };
 
 // At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
-// is over the picture. The floating catalog panel is hidden first: it lies over the view, where
-// the pointer would take hold of it instead of painting.
-const char HidePanels[] = "command IDM_PANEL_CATALOG\n";
-const char Stroke[] = "command IDM_PANEL_CATALOG\ncommand IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
+// is over the picture. The four floating panels are hidden first: they lie over the view, where
+// the pointer would take hold of them instead of painting.
+const char HidePanels[] = "command IDM_PANEL_GENERAL\ncommand IDM_PANEL_SPRAY\n"
+                          "command IDM_PANEL_COLOR\ncommand IDM_PANEL_CATALOG\n";
+const std::string Stroke =
+    std::string(HidePanels) + "command IDM_ZOOM_400\ndrag 200 150 320 200 400\n";
 
 TEST_F(DriveTest, AStrokeChangesThePictureAndItsUndoGivesBackTheHostsBytes) {
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nclose\n"));
   EXPECT_FALSE(SamePixels(Original, Result));
-  // Each run starts from the default settings, so that the stroke's first command hides the
-  // catalog panel rather than showing it again.
+  // Each run starts from the default settings, so that the stroke's first commands hide the
+  // panels rather than showing them again.
   ForgetSettings();
   ASSERT_EQ(0u, Drive(std::string(Stroke) + "wait-quiet\nkey ctrl+z\nclose\n"));
   EXPECT_TRUE(SamePixels(Original, Result));
