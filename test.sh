@@ -28,11 +28,13 @@ stage "native tests with AddressSanitizer and UndefinedBehaviorSanitizer" \
    cmake --build build/asan -j$jobs &&
    ctest --test-dir build/asan --output-on-failure -j$jobs"
 
+# The Windows tests run one at a time: several of them move the display's one pointer and
+# keyboard with real input, which would reach the windows of a test running beside them.
 stage "Windows build and tests under Wine" \
   "cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
      >/dev/null &&
    cmake --build build/windows -j$jobs &&
-   tools/with-wine.sh build/windows ctest --test-dir build/windows --output-on-failure -j2"
+   tools/with-wine.sh build/windows ctest --test-dir build/windows --output-on-failure -j1"
 
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"

@@ -16,16 +16,19 @@ set_target_properties(brushmote-win32-tests brushmote brushmote-host
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(brushmote-win32-tests brushmote brushmote-host)
 # CTest runs these two at a time on one Wine prefix, so each test keeps its own files, registry
-# keys and window names. Only the run's own store is shared by nature: the real settings key,
-# the switch file in the preset folder and the initialisation files beside the modules, which
-# the store's own tests and every run of the plug-in (through its exports or the host program)
-# use. Those tests take turns through one lock.
-set(SHARED_STORE_TESTS "SettingsSwitch.*:PluginLibrary.*:HostProgram.*")
+# keys and window names. Two things are shared by nature, and the tests that use them take turns
+# through one lock ("brushmote-run", also taken by the whole-run tests below): the run's own
+# store (the real settings key, the switch file in the preset folder and the initialisation
+# files beside the modules, which the store's own tests and every run of the plug-in use), and
+# the display's one pointer and keyboard, which the host program's driver moves with real input
+# and the view's tests place the pointer on.
+set(SHARED_STORE_TESTS
+    "SettingsSwitch.*:PluginLibrary.*:HostProgram.*:HostDriver.*:AppViewTest.*")
 gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      TEST_FILTER "-${SHARED_STORE_TESTS}" PROPERTIES TIMEOUT 120)
 gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      TEST_FILTER "${SHARED_STORE_TESTS}"
-                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run-settings)
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run)
 
 # The library exports exactly the four entry names.
 add_test(NAME PluginExports
@@ -33,8 +36,8 @@ add_test(NAME PluginExports
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/CheckExports.cmake)
 
 # Whole runs of the plug-in inside a test program of their own, in a folder of its own (its
-# preset folder and settings are its own); they share the settings key of the registry with the
-# settings-store tests.
+# preset folder and settings are its own); they share the settings key of the registry and the
+# display's pointer and keyboard with the tests above that take the same lock.
 file(GLOB RUN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/run/*.cpp)
 add_executable(brushmote-run-tests ${RUN_TEST_SOURCES} ${BRUSHMOTE_RESOURCES})
 target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 brushmote_picture_io
@@ -43,7 +46,7 @@ add_dependencies(brushmote-run-tests brushmote brushmote-host)
 set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${CMAKE_BINARY_DIR}/bin/run)
 gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-settings-key)
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run)
 
 # A stand-in plug-in for the host program's tests: a small main window that logs the input it
 # gets, or a run that hands back no picture or part of one.
