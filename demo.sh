@@ -12,8 +12,9 @@ mkdir -p out
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build build/windows -j"$jobs" --target brushmote brushmote-host
-# Each driven run starts from the default settings, in a settings folder of its own.
-fresh() { rm -rf "out/settings-$1" && mkdir -p "out/settings-$1" && echo "Z:$PWD/out/settings-$1"; }
+# Each driven run starts from the default settings, in a settings folder of its own (the
+# settings path names a file in that folder).
+fresh() { rm -rf "out/settings-$1" && mkdir -p "out/settings-$1" && echo "Z:$PWD/out/settings-$1/settings"; }
 rm -f out/demo-window.png
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
   --settings "$(fresh demo)" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
