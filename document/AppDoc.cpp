@@ -66,6 +66,7 @@ struct AppDocMember {
   int32_t PictureHeight = 0;
   app::History History{GetOptions()};
   bool Created = false; // OnCreateDocument completed
+  bool Closed = false;  // the picture went back to the host: nothing more is painted or recorded
   // Where Picture may differ from PreviousPicture; outside it they are equal.
   PICTURE_RECT Unrecorded = NoRect;
   // Changed since the view last took it.
@@ -114,14 +115,15 @@ AppDoc::~AppDoc() = default;
 void AppDoc::OnCreateDocument() {
   AppDocMember &m = *Member;
   m.Created = false;
+  m.Closed = false;
   const auto [width, height] = GetHostPictureSize();
   m.PictureWidth = width;
   m.PictureHeight = height;
   m.Engine.SetPictureSize(width, height);
+  // The picture and its recorded state are filled in one pass over the host's rows.
   m.Picture.Reset(width, height, 4);
-  m.Picture.Clear();
-  LoadHostPicture(m.Picture);
-  m.PreviousPicture.CopyFrom(m.Picture);
+  m.PreviousPicture.Reset(width, height, 4);
+  LoadHostPicture(m.Picture, &m.PreviousPicture);
   m.Unrecorded = NoRect;
   m.Undisplayed = m.Whole();
   m.KnownWrites = m.Picture.GetWriteCount();
@@ -129,8 +131,15 @@ void AppDoc::OnCreateDocument() {
 }
 
 void AppDoc::OnCloseDocument() {
-  if (Member->Created)
-    StoreHostPicture(Member->Picture);
+  AppDocMember &m = *Member;
+  if (!m.Created)
+    return;
+  // Once closed, only the picture is of use: the recorded state and the engine's grids go
+  // before the picture goes back, so that the host has their memory while it takes the rows.
+  m.Closed = true;
+  m.PreviousPicture.Release();
+  m.Engine.SetPictureSize(0, 0);
+  StoreHostPicture(m.Picture);
 }
 
 Core &AppDoc::GetEngine() { return Member->Engine; }
@@ -149,6 +158,8 @@ const History &AppDoc::GetHistory() const { return Member->History; }
 
 void AppDoc::Turn() {
   AppDocMember &m = *Member;
+  if (m.Closed)
+    return;
   m.NoteForeignWrites();
   try {
     m.Engine.Turn(m.Picture, GetGeneralStyle());
@@ -161,6 +172,8 @@ void AppDoc::Turn() {
 
 void AppDoc::ClearPicture() {
   AppDocMember &m = *Member;
+  if (m.Closed)
+    return;
   m.NoteForeignWrites();
   m.Picture.Clear();
   m.NoteOwnWrite(m.Whole());
@@ -181,6 +194,8 @@ PICTURE_RECT AppDoc::GetUnrecordedRect() const {
 
 void AppDoc::RecordChange() {
   AppDocMember &m = *Member;
+  if (m.Closed)
+    return;
   m.NoteForeignWrites();
   m.CheckSizes();
   const PICTURE_RECT area = IntersectRects(m.Unrecorded, m.Whole());
@@ -243,6 +258,8 @@ void AppDocMember::ReplayItem(HistoryReader &reader, bool backward) {
 
 void AppDoc::Replay(bool backward) {
   AppDocMember &m = *Member;
+  if (m.Closed)
+    return;
   m.NoteForeignWrites();
   m.CheckSizes();
   if (!IsRectEmpty(m.Unrecorded)) {
@@ -263,9 +280,9 @@ void AppDoc::Undo() { Replay(true); }
 
 void AppDoc::Redo() { Replay(false); }
 
-bool AppDoc::CanUndo() const { return Member->History.CanUndo(); }
+bool AppDoc::CanUndo() const { return !Member->Closed && Member->History.CanUndo(); }
 
-bool AppDoc::CanRedo() const { return Member->History.CanRedo(); }
+bool AppDoc::CanRedo() const { return !Member->Closed && Member->History.CanRedo(); }
 
 void AppDoc::TrimHistory() { Member->History.ApplyLimit(); }
 

@@ -50,7 +50,9 @@ public:
   // is the first recorded state.
   void OnCreateDocument() override;
   // Hands the picture, as it is at this moment, back to the host. A document whose creation
-  // did not complete hands nothing back, so the host keeps its own picture.
+  // did not complete hands nothing back, so the host keeps its own picture. The document is
+  // then closed: its recorded state and the engine's grids are released first, and turns,
+  // Clear, recording, undo and redo do nothing from there on.
   void OnCloseDocument() override;
 
   Core &GetEngine();

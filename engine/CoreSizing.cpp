@@ -5,8 +5,6 @@
 #include "foundation/Image.h"
 #include "foundation/Random.h"
 
-#include <cstring>
-#include <initializer_list>
 #include <stdexcept>
 
 namespace app {
@@ -45,26 +43,22 @@ void Core::SetPictureSize(int32_t width, int32_t height) {
   brushLanes.Allocate(LaneTableBytes);
   BuildBrushLanes(brushes.GetItems(), brushLanes.GetWritableItems());
 #endif
+  // The accumulator, the grids and the sums start at 0. They come zero from the system, so
+  // that a big picture's grids cost memory only where particles go.
   Buffer<uint16_t> coverages;
-  coverages.Allocate(coverageBytes);
+  coverages.AllocateZeroed(coverageBytes);
   Buffer<uint32_t> meanColours;
-  meanColours.Allocate(colourBytes);
+  meanColours.AllocateZeroed(colourBytes);
   Buffer<CELL> cells, nextCells;
-  cells.Allocate(cellBytes);
-  nextCells.Allocate(cellBytes);
+  cells.AllocateZeroed(cellBytes);
+  nextCells.AllocateZeroed(cellBytes);
   Buffer<SUM> sums[2];
-  sums[0].Allocate(sumBytes);
-  sums[1].Allocate(sumBytes);
+  sums[0].AllocateZeroed(sumBytes);
+  sums[1].AllocateZeroed(sumBytes);
   Buffer<ROWSPAN> spans, nextSpans;
   spans.Allocate(spanBytes);
   nextSpans.Allocate(spanBytes);
 
-  for (UCharBuffer *b :
-       {static_cast<UCharBuffer *>(&coverages), static_cast<UCharBuffer *>(&meanColours),
-        static_cast<UCharBuffer *>(&cells), static_cast<UCharBuffer *>(&nextCells),
-        static_cast<UCharBuffer *>(&sums[0]), static_cast<UCharBuffer *>(&sums[1])})
-    if (!b->IsEmpty()) // a picture 0 pixels wide has no drawing accumulator
-      std::memset(b->GetWritableData(), 0, static_cast<size_t>(b->GetLength()));
   ROWSPAN *s = spans.GetWritableItems();
   ROWSPAN *n = nextSpans.GetWritableItems();
   for (int32_t r = 0; r < rows; ++r)

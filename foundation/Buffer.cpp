@@ -36,6 +36,15 @@ unsigned char *AllocateBlock(int32_t n) {
   return block;
 }
 
+unsigned char *AllocateZeroedBlock(int32_t n) {
+  if (InjectedFailure())
+    return nullptr;
+  auto *block = static_cast<unsigned char *>(std::calloc(static_cast<size_t>(n), 1));
+  if (block != nullptr)
+    ++GetBufferHeapStatistics().Allocations;
+  return block;
+}
+
 unsigned char *ReallocateBlock(unsigned char *block, int32_t n) {
   if (InjectedFailure())
     return nullptr;
@@ -86,6 +95,17 @@ void UCharBuffer::Allocate(int32_t n) {
     return;
   Holder = new BufferHolder;
   Holder->Block = AllocateBlock(n);
+  if (Holder->Block == nullptr)
+    throw Exception(ErrorOutOfMemory); // the holder stays, without a block
+  Holder->Length = n;
+}
+
+void UCharBuffer::AllocateZeroed(int32_t n) {
+  Release();
+  if (n < 1)
+    return;
+  Holder = new BufferHolder;
+  Holder->Block = AllocateZeroedBlock(n);
   if (Holder->Block == nullptr)
     throw Exception(ErrorOutOfMemory); // the holder stays, without a block
   Holder->Length = n;

@@ -32,6 +32,9 @@ public:
   UCharBuffer &Share(const UCharBuffer &other);
   // A fresh block of n bytes, contents undefined; n < 1 leaves the buffer empty.
   void Allocate(int32_t n);
+  // A fresh block of n bytes, all 0; n < 1 leaves the buffer empty. A large block comes from
+  // the system already zero, so its pages cost memory only once they are written.
+  void AllocateZeroed(int32_t n);
   // Changes the size to n bytes keeping the leading contents; 0 empties the buffer.
   void Resize(int32_t n);
   // Makes the size at least n; never shrinks, and keeps a large enough block shared.

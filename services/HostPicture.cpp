@@ -4,7 +4,13 @@
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 
+#include <cstring>
+
 namespace app {
+
+#if defined(__BYTE_ORDER__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian words");
+#endif
 
 namespace {
 
@@ -16,6 +22,60 @@ const char *SettingsPath = nullptr;
 
 bool ChannelUsable(const HostRowChannel *channel) {
   return channel != nullptr && channel->colorRow != nullptr && channel->alphaRow != nullptr;
+}
+
+uint32_t Load32(const unsigned char *p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Store32(unsigned char *p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Host colour bytes blue, green, red as the low three bytes of a word, turned into an image
+// pixel's red, green, blue with `alpha` above them.
+uint32_t Pixel(uint32_t bgr, uint32_t alpha) { return __builtin_bswap32(bgr << 8) | alpha << 24; }
+
+// An image pixel's red, green, blue as host colour bytes blue, green, red in the low three
+// bytes of a word.
+uint32_t HostColor(uint32_t pixel) { return __builtin_bswap32(pixel) >> 8; }
+
+// One row from host colour and alpha bytes into image pixels, four pixels a step: three words
+// of colour and one of alpha make four pixel words.
+void ConvertRowIn(const unsigned char *color, const unsigned char *alpha, unsigned char *pixel,
+                  int32_t width) {
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4, color += 12, alpha += 4, pixel += 16) {
+    const uint32_t c0 = Load32(color), c1 = Load32(color + 4), c2 = Load32(color + 8);
+    const uint32_t a = Load32(alpha);
+    Store32(pixel, Pixel(c0, a & 0xFF));
+    Store32(pixel + 4, Pixel(c0 >> 24 | c1 << 8, a >> 8 & 0xFF));
+    Store32(pixel + 8, Pixel(c1 >> 16 | c2 << 16, a >> 16 & 0xFF));
+    Store32(pixel + 12, Pixel(c2 >> 8, a >> 24));
+  }
+  for (; x < width; ++x, color += 3, ++alpha, pixel += 4)
+    Store32(pixel, uint32_t(color[2]) | uint32_t(color[1]) << 8 | uint32_t(color[0]) << 16 |
+                       uint32_t(*alpha) << 24);
+}
+
+// One row of image pixels out into host colour and alpha bytes, four pixels a step.
+void ConvertRowOut(const unsigned char *pixel, unsigned char *color, unsigned char *alpha,
+                   int32_t width) {
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4, pixel += 16, color += 12, alpha += 4) {
+    const uint32_t p0 = Load32(pixel), p1 = Load32(pixel + 4), p2 = Load32(pixel + 8),
+                   p3 = Load32(pixel + 12);
+    const uint32_t h0 = HostColor(p0), h1 = HostColor(p1), h2 = HostColor(p2), h3 = HostColor(p3);
+    Store32(color, h0 | h1 << 24);
+    Store32(color + 4, h1 >> 8 | h2 << 16);
+    Store32(color + 8, h2 >> 16 | h3 << 8);
+    Store32(alpha, p0 >> 24 | (p1 >> 24) << 8 | (p2 >> 24) << 16 | (p3 & 0xFF000000u));
+  }
+  for (; x < width; ++x, pixel += 4, color += 3, ++alpha) {
+    color[0] = pixel[2];
+    color[1] = pixel[1];
+    color[2] = pixel[0];
+    *alpha = pixel[3];
+  }
 }
 
 // The two row buffers of the exchange, with 4 bytes to spare each.
@@ -47,25 +107,37 @@ std::pair<int32_t, int32_t> GetHostPictureSize() {
 
 const char *GetSettingsPath() { return SettingsPath; }
 
-void LoadHostPicture(Image &image) {
+void LoadHostPicture(Image &image, Image *copy) {
   const auto [width, height] = GetHostPictureSize();
-  image.Reset(width, height, 4);
-  if (Source == nullptr)
+  // Create keeps a block already large enough; every byte is written below, so nothing is
+  // cleared first.
+  image.Create(width, height, 4);
+  if (copy != nullptr)
+    copy->Create(width, height, 4);
+  if (Source == nullptr) {
+    // No host to read from: a transparent black picture.
+    image.Clear();
+    if (copy != nullptr)
+      copy->Clear();
     return;
+  }
   RowBuffers rows(width);
   unsigned char *color = rows.Color.GetWritableData();
   unsigned char *alpha = rows.Alpha.GetWritableData();
   // At 4 bytes a pixel an image row has no padding: the pixels run on from row to row.
   unsigned char *pixel = image.GetWritableBits();
+  unsigned char *twin = copy != nullptr ? copy->GetWritableBits() : nullptr;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (int32_t y = 0; y < height; ++y) {
     Source->colorRow(y, 0, width, color, -1);
     Source->alphaRow(y, 0, width, alpha, -1, 1);
-    for (int32_t x = 0; x < width; ++x, pixel += 4) {
-      pixel[0] = color[3 * x + 2];
-      pixel[1] = color[3 * x + 1];
-      pixel[2] = color[3 * x];
-      pixel[3] = alpha[x];
+    ConvertRowIn(color, alpha, pixel, width);
+    // The row is still in the cache: the copy costs no second pass over the picture.
+    if (twin != nullptr) {
+      std::memcpy(twin, pixel, rowBytes);
+      twin += rowBytes;
     }
+    pixel += rowBytes;
   }
 }
 
@@ -81,12 +153,8 @@ void StoreHostPicture(const Image &image) {
   unsigned char *alpha = rows.Alpha.GetWritableData();
   const unsigned char *pixel = image.GetBits();
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x, pixel += 4) {
-      color[3 * x + 2] = pixel[0];
-      color[3 * x + 1] = pixel[1];
-      color[3 * x] = pixel[2];
-      alpha[x] = pixel[3];
-    }
+    ConvertRowOut(pixel, color, alpha, width);
+    pixel += static_cast<size_t>(width) * 4;
     Destination->colorRow(y, 0, width, color, -1);
     Destination->alphaRow(y, 0, width, alpha, -1, 1);
   }

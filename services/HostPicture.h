@@ -44,9 +44,11 @@ bool AcceptHostRecords(const HostPictureInfo *info, const HostRowChannel *destin
 
 // Width and height of the host's picture.
 std::pair<int32_t, int32_t> GetHostPictureSize();
-// Recreates `image` at the host's size with 4 bytes a pixel and fills it from the source.
-// Throws code 11 for a size the image cannot hold.
-void LoadHostPicture(Image &image);
+// Makes `image` the host's size with 4 bytes a pixel and fills it from the source, in one pass
+// over the rows; `copy`, when given, gets the same bytes in the same pass. Without a source
+// the pictures are transparent black. Throws code 11 for a size the image cannot hold, and
+// code 3 when memory runs out.
+void LoadHostPicture(Image &image, Image *copy = nullptr);
 // Writes a 4-bytes-a-pixel `image` of the host's size to the destination, row by row.
 void StoreHostPicture(const Image &image);
 // The settings path the host passed (may be null).

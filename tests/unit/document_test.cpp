@@ -154,6 +154,47 @@ TEST_F(AppDocTest, LoadsTheHostPictureAndHandsItBack) {
             BytesOf(Doc.GetPicture()));
 }
 
+// The rows go four pixels at a time with the rest one by one: every width's load gives the
+// host's bytes in both the picture and its recorded state, and the hand-back gives them back.
+TEST_F(AppDocTest, EveryWidthLoadsAndGoesBackExactly) {
+  for (int32_t width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 61}) {
+    Open(width, 3);
+    const Bytes host = TestHost::AsDocumentBytes(TestHost::Color, TestHost::Alpha);
+    EXPECT_EQ(BytesOf(Doc.GetPicture()), host) << width;
+    EXPECT_EQ(BytesOf(Doc.GetPreviousPicture()), host) << width;
+    Doc.OnCloseDocument();
+    EXPECT_EQ(TestHost::StoredColor, TestHost::Color) << width;
+    EXPECT_EQ(TestHost::StoredAlpha, TestHost::Alpha) << width;
+  }
+}
+
+// Once the picture has gone back, the recorded state and the engine's grids are released, and
+// nothing more is painted, recorded or replayed.
+TEST_F(AppDocTest, ClosingReleasesWhatOnlyPaintingNeeds) {
+  Open(40, 30);
+  Paint();
+  Doc.RecordChange();
+  Paint(); // not recorded: it goes back all the same
+  ASSERT_TRUE(Doc.CanUndo());
+  const Bytes painted = BytesOf(Doc.GetPicture());
+  Doc.OnCloseDocument();
+  EXPECT_EQ(TestHost::AsDocumentBytes(TestHost::StoredColor, TestHost::StoredAlpha), painted);
+  EXPECT_EQ(Doc.GetPreviousPicture().GetBits(), nullptr);
+  EXPECT_EQ(Doc.GetEngine().GetPictureWidth(), 0);
+  EXPECT_FALSE(Doc.CanUndo());
+  const int32_t entries = Doc.GetHistory().GetCount();
+  Doc.Undo();
+  Doc.RecordChange();
+  Doc.ClearPicture();
+  Doc.Turn();
+  EXPECT_EQ(BytesOf(Doc.GetPicture()), painted);
+  EXPECT_EQ(Doc.GetHistory().GetCount(), entries);
+  // A new run of the document opens afresh.
+  Open(8, 8);
+  ExpectRecordedState();
+  EXPECT_EQ(Doc.GetEngine().GetPictureWidth(), 8);
+}
+
 TEST(AppDoc, UncreatedDocumentHandsNothingBack) {
   TestHost::Offer(8, 8);
   app::AppDoc doc;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -160,6 +162,36 @@ TEST(Buffer, FailedAllocationsKeepTheOldState) {
   c.Allocate(8);
   EXPECT_EQ(c.GetLength(), 8);
   heap.FailCountdown = -1;
+}
+
+// A zeroed block is zero even where the heap hands back memory it used before; it fails like
+// Allocate.
+TEST(Buffer, ZeroedAllocation) {
+  app::UCharBuffer buffer;
+  for (int32_t n : {0, -5}) {
+    buffer.AllocateZeroed(n);
+    EXPECT_TRUE(buffer.IsEmpty());
+  }
+  for (int32_t n : {1, 4096, 1 << 20}) {
+    buffer.Allocate(n);
+    std::memset(buffer.GetWritableData(), 0xA5, static_cast<size_t>(n));
+    buffer.Release();
+    buffer.AllocateZeroed(n);
+    ASSERT_EQ(buffer.GetLength(), n);
+    const unsigned char *data = buffer.GetData();
+    EXPECT_EQ(std::count(data, data + n, 0), n) << n;
+  }
+  EXPECT_EQ(CodeOf([] {
+              app::UCharBuffer b;
+              app::GetBufferHeapStatistics().FailCountdown = 0;
+              b.AllocateZeroed(8);
+            }),
+            app::ErrorOutOfMemory);
+  app::GetBufferHeapStatistics().FailCountdown = 0;
+  EXPECT_THROW(buffer.AllocateZeroed(8), Exception);
+  EXPECT_EQ(buffer.GetData(), nullptr);
+  EXPECT_EQ(buffer.GetLength(), 0);
+  app::GetBufferHeapStatistics().FailCountdown = -1;
 }
 
 TEST(Image, DerivedSizes) {
