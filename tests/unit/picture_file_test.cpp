@@ -4,9 +4,11 @@
 #include "tools/picture/PictureFile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,9 +48,10 @@ Bytes Bmp(int32_t width, int32_t height, size_t pixelBytes) {
 
 void Chunk(Bytes &b, const char *type, const Bytes &data) {
   Big(b, uint32_t(data.size()));
+  const size_t start = b.size();
   b.insert(b.end(), type, type + 4);
   b.insert(b.end(), data.begin(), data.end());
-  Big(b, 0); // the checksum is the decoder's business
+  Big(b, uint32_t(crc32(0, b.data() + start, uInt(b.size() - start))));
 }
 
 // An RGBA PNG of width x height whose image data chunks are `chunks`.
@@ -62,6 +65,39 @@ Bytes Png(uint32_t width, uint32_t height, const std::vector<Bytes> &chunks) {
   for (const Bytes &data : chunks)
     Chunk(b, "IDAT", data);
   Chunk(b, "IEND", {});
+  return b;
+}
+
+// A top-down 32-bit BMP with a version-5 header and colour masks (red 0x00FF0000, green
+// 0x0000FF00, blue 0x000000FF, alpha 0xFF000000); `pixels` are the pixels' words. With
+// `masksAfter` the three colour masks follow the header again, as some writers store them,
+// and with `headerMasksZero` they are only there.
+Bytes Bmp5(int32_t width, int32_t height, const std::vector<uint32_t> &pixels, bool masksAfter,
+           bool headerMasksZero) {
+  const uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  const uint32_t offset = 14 + 124 + (masksAfter ? 12 : 0);
+  Bytes b = {'B', 'M'};
+  Little(b, uint32_t(offset + pixels.size() * 4), 4);
+  Little(b, 0, 4);
+  Little(b, offset, 4);
+  Little(b, 124, 4);
+  Little(b, uint32_t(width), 4);
+  Little(b, uint32_t(-height), 4); // top-down
+  Little(b, 1, 2);
+  Little(b, 32, 2);
+  Little(b, 3, 4); // bit-field masks
+  Little(b, uint32_t(pixels.size() * 4), 4);
+  Little(b, 0, 16); // resolution, colours
+  for (uint32_t mask : masks)
+    Little(b, headerMasksZero ? 0 : mask, 4);
+  Little(b, 0xFF000000, 4);
+  b.insert(b.end(), {'B', 'G', 'R', 's'}); // colour space: sRGB
+  Little(b, 0, 36 + 12 + 16);              // end points, gamma, intent, profile, reserved
+  if (masksAfter)
+    for (uint32_t mask : masks)
+      Little(b, mask, 4);
+  for (uint32_t pixel : pixels)
+    Little(b, pixel, 4);
   return b;
 }
 
@@ -150,6 +186,85 @@ TEST_F(PictureFile, WholeFilesAreRead) {
   ASSERT_TRUE(app::WritePngFile(Path, blank, error)) << error;
   ASSERT_TRUE(app::ReadPictureFile(Path, image, error)) << error;
   EXPECT_EQ(image.GetSize(), std::make_pair(1500, 1000));
+}
+
+// 32-bit BMPs with a version-5 header read exactly, also when the writer put the colour masks
+// after the header, whether or not the header holds them too.
+TEST_F(PictureFile, VersionFiveBitmapsWithMasksAfterTheHeader) {
+  // Words as the masks read them: alpha, red, green, blue from the top byte down.
+  const std::vector<uint32_t> pixels = {0xFF102030, 0x80405060, 0x00708090,
+                                        0x01A0B0C0, 0xFFD0E0F0, 0x7F010203};
+  struct Case {
+    const char *Name;
+    bool MasksAfter, HeaderMasksZero;
+  } cases[] = {{"masks in the header", false, false},
+               {"masks in the header and after it", true, false},
+               {"masks after the header only", true, true}};
+  for (const Case &c : cases) {
+    Write(Bmp5(3, 2, pixels, c.MasksAfter, c.HeaderMasksZero));
+    app::Image image;
+    std::string error;
+    ASSERT_TRUE(app::ReadPictureFile(Path, image, error)) << c.Name << ": " << error;
+    ASSERT_EQ(image.GetSize(), std::make_pair(3, 2)) << c.Name;
+    for (int32_t i = 0; i < 6; ++i) {
+      const unsigned char *p = image.GetPixel(i % 3, i / 3);
+      const uint32_t w = pixels[size_t(i)];
+      EXPECT_EQ(p[0], (w >> 16) & 0xFF) << c.Name << " pixel " << i;
+      EXPECT_EQ(p[1], (w >> 8) & 0xFF) << c.Name << " pixel " << i;
+      EXPECT_EQ(p[2], w & 0xFF) << c.Name << " pixel " << i;
+      EXPECT_EQ(p[3], w >> 24) << c.Name << " pixel " << i;
+    }
+  }
+}
+
+// A chunk whose checksum does not match its type and data is refused before decoding, in the
+// image data and in the chunks the decoder passes over alike; the intact file reads.
+TEST_F(PictureFile, PngChunksMustPassTheirChecksum) {
+  app::Image picture;
+  picture.Create(5, 4, 4);
+  for (int32_t i = 0; i < picture.GetByteSize(); ++i)
+    picture.GetWritableBits()[i] = static_cast<unsigned char>(i * 13);
+  std::string error;
+  ASSERT_TRUE(app::WritePngFile(Path, picture, error)) << error;
+  Bytes good = Read();
+  // A text chunk after the header, which the decoder skips without looking.
+  Bytes text;
+  Chunk(text, "tEXt", Bytes{'a', 0, 'b'});
+  good.insert(good.begin() + 8 + 25, text.begin(), text.end());
+  Write(good);
+  app::Image image;
+  ASSERT_TRUE(app::ReadPictureFile(Path, image, error)) << error;
+  EXPECT_EQ(std::vector<unsigned char>(image.GetBits(), image.GetBits() + image.GetByteSize()),
+            std::vector<unsigned char>(picture.GetBits(), picture.GetBits() + 80));
+
+  const size_t idat = [&] {
+    for (size_t at = 8; at + 8 <= good.size();) {
+      const size_t length = size_t(good[at]) << 24 | size_t(good[at + 1]) << 16 |
+                            size_t(good[at + 2]) << 8 | good[at + 3];
+      if (std::memcmp(&good[at + 4], "IDAT", 4) == 0)
+        return at;
+      at += length + 12;
+    }
+    return size_t(0);
+  }();
+  ASSERT_NE(idat, 0u);
+  struct Case {
+    const char *Name;
+    size_t Byte;
+    const char *Reason;
+  } cases[] = {
+      {"a flipped bit in the text", 8 + 25 + 8 + 2, "tEXt chunk at byte 33 fails its checksum"},
+      {"a wrong checksum on the text", 8 + 25 + 8 + 3, "tEXt chunk"},
+      {"a flipped bit in the image data", idat + 8 + 4, "IDAT chunk"},
+      {"a wrong checksum on the header", 8 + 8 + 13, "IHDR chunk"},
+  };
+  for (const Case &c : cases) {
+    Bytes bad = good;
+    bad[c.Byte] ^= 0x10;
+    Write(bad);
+    EXPECT_FALSE(app::ReadPictureFile(Path, image, error)) << c.Name;
+    EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+  }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/picture/PictureCheck.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +19,21 @@ uint32_t Little32(const unsigned char *p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 uint16_t Little16(const unsigned char *p) { return uint16_t(p[0] | p[1] << 8); }
+void PutLittle32(unsigned char *p, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// zlib's CRC-32, the one a PNG chunk carries, fed in steps that fit its length type.
+uint32_t ChunkChecksum(const unsigned char *typeAndData, uint64_t dataLength) {
+  uLong crc = crc32(0, Z_NULL, 0);
+  for (uint64_t done = 0, total = dataLength + 4; done < total;) {
+    const uint64_t step = total - done < (1u << 30) ? total - done : (1u << 30);
+    crc = crc32(crc, typeAndData + done, static_cast<uInt>(step));
+    done += step;
+  }
+  return static_cast<uint32_t>(crc);
+}
 
 std::string Pixels(uint64_t width, uint64_t height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -53,6 +70,12 @@ bool CheckPng(const unsigned char *data, size_t size, std::string &reason) {
     const unsigned char *type = data + at + 4;
     if (length + 12 > size - at) {
       reason = "the PNG file is cut short";
+      return false;
+    }
+    // The checksum covers the chunk's type and data; a chunk that fails it is damaged.
+    if (ChunkChecksum(type, length) != Big32(type + 4 + length)) {
+      reason = "the PNG file's " + std::string(reinterpret_cast<const char *>(type), 4) +
+               " chunk at byte " + std::to_string(at) + " fails its checksum";
       return false;
     }
     if (std::memcmp(type, "IDAT", 4) == 0) {
@@ -134,6 +157,37 @@ bool CheckPictureBytes(const unsigned char *data, size_t size, std::string &reas
   if (size >= 2 && data[0] == 'B' && data[1] == 'M')
     return CheckBmp(data, size, reason);
   return true;
+}
+
+size_t MendPictureLayout(unsigned char *data, size_t size) {
+  if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M')
+    return 0;
+  const uint32_t offset = Little32(data + 10), headerSize = Little32(data + 14);
+  if (headerSize != 40 && headerSize != 56 && headerSize != 108 && headerSize != 124)
+    return 0;
+  const unsigned bitsPerPixel = Little16(data + 28);
+  const uint32_t compression = Little32(data + 30);
+  // Below 16 bits a pixel a colour table lies between header and pixels, and the decoder
+  // finds the pixels after it by itself.
+  if (bitsPerPixel < 16)
+    return 0;
+  // Where the decoder expects the pixels: right after the header, or after the three colour
+  // masks that follow a header without masks of its own.
+  const uint64_t expected = 14 + uint64_t(headerSize) +
+                            ((headerSize == 40 || headerSize == 56) && compression == 3 ? 12 : 0);
+  if (offset <= expected || offset >= size)
+    return 0;
+  const size_t gap = static_cast<size_t>(offset - expected);
+  // A version-4 or -5 header holds the colour masks itself; a writer that leaves them 0 there
+  // has put them after the header.
+  unsigned char *masks = data + 14 + 40;
+  if (headerSize >= 108 && compression == 3 && gap >= 12 && Little32(masks) == 0 &&
+      Little32(masks + 4) == 0 && Little32(masks + 8) == 0)
+    std::memcpy(masks, data + 14 + headerSize, 12);
+  // The headers move up to meet the pixels, which stay where they are.
+  std::memmove(data + gap, data, static_cast<size_t>(expected));
+  PutLittle32(data + gap + 10, static_cast<uint32_t>(expected));
+  return gap;
 }
 
 } // namespace app

@@ -41,9 +41,11 @@ bool ReadPictureFile(const std::string &path, Image &image, std::string &error) 
     error = path + ": " + reason;
     return false;
   }
+  const size_t skip = MendPictureLayout(bytes.data(), bytes.size());
   int width = 0, height = 0, channels = 0;
-  stbi_uc *pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                          &height, &channels, 4);
+  stbi_uc *pixels = stbi_load_from_memory(
+      bytes.data() + skip, static_cast<int>(bytes.size() - skip), &width, &height, &channels, 4);
+  std::vector<unsigned char>().swap(bytes); // decoded: the file's bytes are of no more use
   if (pixels == nullptr) {
     const char *failure = stbi_failure_reason();
     error = path + ": cannot read the picture (" + (failure != nullptr ? failure : "unknown") + ")";
