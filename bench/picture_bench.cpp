@@ -197,7 +197,9 @@ void BM_ClosePicture(benchmark::State &state) {
 }
 
 // Each size's three benchmarks run together, so that they see the machine alike.
-void Sizes(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
+void Sizes(benchmark::internal::Benchmark *b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
 
 } // namespace
 

@@ -1,13 +1,16 @@
 // brushmote-host: runs the plug-in on a picture file, the way a host image editor does.
 //
-//   brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [INPUT] OUTPUT
+//   brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [--report] [INPUT] OUTPUT
 //
 // Loads the plug-in library (default: brushmote.dll beside this program), asks its title,
 // hands it INPUT (PNG or BMP, with alpha; the embedded default picture when INPUT is left out)
 // as 24-bit rows plus an alpha plane, and writes what the plug-in hands back to OUTPUT as PNG.
 // With --drive, a second thread plays SCRIPT against the plug-in's main window (host/Driver.h).
+// With --report, it prints at the end what the run cost: the time until the main window showed
+// and the memory the call added to the process (host/RunReport.h).
 #include "foundation/Image.h"
 #include "host/Driver.h"
+#include "host/RunReport.h"
 #include "services/HostPicture.h"
 #include "tools/picture/PictureFile.h"
 
@@ -101,8 +104,8 @@ std::string ProgramFolder() {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [INPUT] "
-               "OUTPUT\n"
+               "usage: brushmote-host [--plugin DLL] [--settings PATH] [--drive SCRIPT] [--report] "
+               "[INPUT] OUTPUT\n"
                "  INPUT   a PNG or BMP picture (default: the embedded picture)\n"
                "  OUTPUT  the PNG file that receives the painted picture\n"
                "exit codes: 0 painted picture written, 1 usage, 2 unreadable picture or "
@@ -118,6 +121,7 @@ int main(int argc, char **argv) {
   std::string plugin = ProgramFolder() + "brushmote.dll";
   const char *settings = nullptr;
   const char *drive = nullptr;
+  bool report = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc)
@@ -126,6 +130,8 @@ int main(int argc, char **argv) {
       settings = argv[++i];
     else if (std::strcmp(argv[i], "--drive") == 0 && i + 1 < argc)
       drive = argv[++i];
+    else if (std::strcmp(argv[i], "--report") == 0)
+      report = true;
     else if (argv[i][0] == '-' && argv[i][1] == '-')
       return Usage();
     else
@@ -135,6 +141,8 @@ int main(int argc, char **argv) {
     return Usage();
   const std::string output = files.back();
 
+  app::RunReport costs;
+  costs.NoteStart();
   std::string error;
   if (files.size() == 2) {
     if (!app::ReadPictureFile(files[0], Input, error)) {
@@ -176,7 +184,13 @@ int main(int argc, char **argv) {
   AlphaStored.assign(static_cast<size_t>(Input.GetHeight()), 0);
   if (drive != nullptr)
     driver.Start(ExitDriveFailed);
+  if (report)
+    costs.BeginCall();
   const int32_t accepted = filter(nullptr, &info, &destination, &source, settings);
+  if (report) {
+    costs.EndCall();
+    costs.Print(stdout);
+  }
   std::string driveError;
   const bool driven = drive == nullptr || driver.Finish(driveError);
   if (accepted == 0) {
