@@ -38,6 +38,9 @@ run() { # NAME PLUGIN
     build/windows/bin/brushmote-host.exe --plugin "$2" --report \
     --settings "Z:$PWD/out/settings-big-$1/settings" --drive examples/drive/big-picture.txt \
     "Z:$PWD/$picture" "Z:$PWD/out/big-$side-$1.png" | tee "out/big-$side-$1.report"
+  for zoom in 25 400; do # the script's screenshots, kept per run
+    mv -f "out/big-picture-$zoom.png" "out/big-$side-$1-$zoom.png"
+  done
 }
 echo "== the plug-in, $side x $side"
 run plugin "Z:$PWD/build/windows/bin/brushmote.dll"

@@ -125,4 +125,69 @@ TEST_F(DriveTest, SettingsOfOneRunAreReadByTheNext) {
   EXPECT_NE(std::string::npos, text.find("ShowStatusBar=1")) << text;
 }
 
+// A big picture as common writers store it: a 32-bit BMP with a version-5 header whose colour
+// masks follow the header again. Its top third is half transparent in steps, 0 included.
+void WriteBigBitmap(const std::string &path, int32_t width, int32_t height, app::Image &pixels) {
+  pixels.Create(width, height, 4);
+  std::string file = "BM";
+  auto put = [&file](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+      file.push_back(static_cast<char>(i < 4 ? v >> (8 * i) : 0));
+  };
+  const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  const uint32_t offset = 14 + 124 + 12, bytes = uint32_t(width) * uint32_t(height) * 4;
+  put(offset + bytes, 4);
+  put(0, 4);
+  put(offset, 4);
+  put(124, 4);
+  put(uint32_t(width), 4);
+  put(uint32_t(-height), 4); // top-down
+  put(1, 2);
+  put(32, 2);
+  put(3, 4); // bit-field masks
+  put(bytes, 4);
+  put(0, 16);
+  for (uint32_t mask : masks)
+    put(mask, 4);
+  file += "BGRs";
+  put(0, 36 + 12 + 16);
+  for (int i = 0; i < 3; ++i)
+    put(masks[i], 4); // the colour masks again, after the header
+  for (int32_t y = 0; y < height; ++y) {
+    unsigned char *row = pixels.GetWritableRow(y);
+    for (int32_t x = 0; x < width; ++x, row += 4) {
+      row[0] = static_cast<unsigned char>(x * 255 / width);
+      row[1] = static_cast<unsigned char>(y * 255 / height);
+      row[2] = static_cast<unsigned char>(x ^ y);
+      row[3] = static_cast<unsigned char>(y < height / 3 ? (x + y) & 255 : 255);
+      put(uint32_t(row[3]) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2], 4);
+    }
+  }
+  WriteText(path, file);
+}
+
+// A whole run on a picture bigger than the view, from a fresh settings folder: a stroke, undo
+// and redo, the picture at 25 % and at 400 %, and an undo hand back the host's bytes exactly;
+// without the undo the stroke goes back to the host, and nothing else changes.
+TEST_F(DriveTest, ABigPictureRunsWholeAndItsFirstStrokeUndoesExactly) {
+  const std::string input = Folder + "\\big.bmp";
+  app::Image big;
+  WriteBigBitmap(input, 2400, 1800, big);
+  const std::string stroke = std::string(HidePanels) + "drag 150 150 500 320 600\nwait-quiet\n";
+  ASSERT_EQ(0u, Drive(stroke + "command IDM_UNDO\ncommand IDM_REDO\ncommand IDM_ZOOM_25\n"
+                               "sleep 300\ncommand IDM_ZOOM_400\nsleep 300\ncommand IDM_UNDO\n"
+                               "close\n",
+                      "\"" + input + "\""));
+  EXPECT_TRUE(SamePixels(big, Result));
+
+  ForgetSettings(); // which empties the folder
+  WriteBigBitmap(input, 2400, 1800, big);
+  ASSERT_EQ(0u, Drive(stroke + "close\n", "\"" + input + "\""));
+  ASSERT_EQ(Result.GetSize(), big.GetSize());
+  EXPECT_FALSE(SamePixels(big, Result));
+  // The view shows the picture's top left corner at 100 %: below it, nothing moved.
+  for (int32_t y = 900; y < 1800; ++y)
+    ASSERT_EQ(0, std::memcmp(big.GetRow(y), Result.GetRow(y), 2400 * 4)) << "row " << y;
+}
+
 } // namespace
