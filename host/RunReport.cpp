@@ -88,8 +88,8 @@ LARGE_INTEGER Now() {
 
 struct RunReportMember {
   double StartAge = 0; // process age when the host began reading its picture
-  LARGE_INTEGER Start{}, CallStart{}, CallEnd{}, WindowShown{};
-  bool Shown = false;
+  LARGE_INTEGER Start{}, CallStart{}, CallEnd{}, WindowShown{}, WindowGone{};
+  bool Shown = false, Gone = false;
   MEMORY Before, Highest, After;
   std::atomic<bool> Watching{false};
   std::thread Watcher;
@@ -101,6 +101,9 @@ struct RunReportMember {
     if (!Shown && MainWindowShown()) {
       WindowShown = Now();
       Shown = true;
+    } else if (Shown && !Gone && !MainWindowShown()) {
+      WindowGone = Now();
+      Gone = true;
     }
   }
 };
@@ -154,7 +157,10 @@ void RunReport::Print(std::FILE *out) const {
                  Ms(m.CallStart, m.WindowShown), m.StartAge + Ms(m.Start, m.WindowShown));
   else
     std::fprintf(out, "Report: no main window was seen\n");
-  std::fprintf(out, "Report: the call returned after %.0f ms\n", Ms(m.CallStart, m.CallEnd));
+  std::fprintf(out, "Report: the call returned after %.0f ms", Ms(m.CallStart, m.CallEnd));
+  if (m.Gone && m.WindowGone.QuadPart <= m.CallEnd.QuadPart)
+    std::fprintf(out, ", %.0f ms after the main window went", Ms(m.WindowGone, m.CallEnd));
+  std::fprintf(out, "\n");
   std::fprintf(out,
                "Report: before the call %.1f MB working set, %.1f MB private bytes; during it "
                "at most +%.1f MB working set, +%.1f MB private bytes\n",

@@ -1,6 +1,7 @@
 // What one run of the plug-in costs the host's process, for `brushmote-host --report`: the
-// time until the plug-in's main window shows and until the call returns, and the memory the
-// run adds to what the process held before the call, at its highest.
+// time until the plug-in's main window shows, and until the call returns (also counted from
+// the moment the window went), and the memory the run adds to what the process held before
+// the call, at its highest.
 //
 // A thread of its own looks at the process every few milliseconds while the call runs: its
 // working set and private bytes, and whether the main window (a visible top-level window of
