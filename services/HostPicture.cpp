@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
+
 namespace app {
 
 #if defined(__BYTE_ORDER__)
@@ -41,8 +45,8 @@ uint32_t HostColor(uint32_t pixel) { return __builtin_bswap32(pixel) >> 8; }
 
 // One row from host colour and alpha bytes into image pixels, four pixels a step: three words
 // of colour and one of alpha make four pixel words.
-void ConvertRowIn(const unsigned char *color, const unsigned char *alpha, unsigned char *pixel,
-                  int32_t width) {
+void ConvertRowInPlain(const unsigned char *color, const unsigned char *alpha, unsigned char *pixel,
+                       int32_t width) {
   int32_t x = 0;
   for (; x + 4 <= width; x += 4, color += 12, alpha += 4, pixel += 16) {
     const uint32_t c0 = Load32(color), c1 = Load32(color + 4), c2 = Load32(color + 8);
@@ -58,8 +62,8 @@ void ConvertRowIn(const unsigned char *color, const unsigned char *alpha, unsign
 }
 
 // One row of image pixels out into host colour and alpha bytes, four pixels a step.
-void ConvertRowOut(const unsigned char *pixel, unsigned char *color, unsigned char *alpha,
-                   int32_t width) {
+void ConvertRowOutPlain(const unsigned char *pixel, unsigned char *color, unsigned char *alpha,
+                        int32_t width) {
   int32_t x = 0;
   for (; x + 4 <= width; x += 4, pixel += 16, color += 12, alpha += 4) {
     const uint32_t p0 = Load32(pixel), p1 = Load32(pixel + 4), p2 = Load32(pixel + 8),
@@ -77,6 +81,73 @@ void ConvertRowOut(const unsigned char *pixel, unsigned char *color, unsigned ch
     *alpha = pixel[3];
   }
 }
+
+using RowIn = void (*)(const unsigned char *color, const unsigned char *alpha, unsigned char *pixel,
+                       int32_t width);
+using RowOut = void (*)(const unsigned char *pixel, unsigned char *color, unsigned char *alpha,
+                        int32_t width);
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define HOST_ROWS_SSSE3 1
+// The same with byte shuffles, four pixels a step. A step reads and writes 16 bytes of colour
+// where 12 are its own: the row buffers' 4 spare bytes take the last step's excess, and a
+// step's excess is written over by the next step.
+__attribute__((target("ssse3"))) void ConvertRowInSsse3(const unsigned char *color,
+                                                        const unsigned char *alpha,
+                                                        unsigned char *pixel, int32_t width) {
+  const __m128i toRgb = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i toAlpha = _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3);
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4, color += 12, alpha += 4, pixel += 16) {
+    const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(color));
+    const __m128i a = _mm_cvtsi32_si128(static_cast<int>(Load32(alpha)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixel),
+                     _mm_or_si128(_mm_shuffle_epi8(bgr, toRgb), _mm_shuffle_epi8(a, toAlpha)));
+  }
+  ConvertRowInPlain(color, alpha, pixel, width - x);
+}
+
+__attribute__((target("ssse3"))) void ConvertRowOutSsse3(const unsigned char *pixel,
+                                                         unsigned char *color, unsigned char *alpha,
+                                                         int32_t width) {
+  const __m128i toBgr = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m128i toAlpha =
+      _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4, pixel += 16, color += 12, alpha += 4) {
+    const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixel));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(color), _mm_shuffle_epi8(rgba, toBgr));
+    Store32(alpha, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(rgba, toAlpha))));
+  }
+  ConvertRowOutPlain(pixel, color, alpha, width - x);
+}
+#endif
+
+bool Ssse3() {
+#if defined(HOST_ROWS_SSSE3)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
+}
+
+// The conversions in use: the processor's fastest unless the plain ones are asked for.
+struct ROW_CONVERSION {
+  RowIn In;
+  RowOut Out;
+};
+
+ROW_CONVERSION ChooseRowConversion(bool plain) {
+#if defined(HOST_ROWS_SSSE3)
+  if (!plain && Ssse3())
+    return {&ConvertRowInSsse3, &ConvertRowOutSsse3};
+#endif
+  (void)plain;
+  return {&ConvertRowInPlain, &ConvertRowOutPlain};
+}
+
+ROW_CONVERSION Conversion = ChooseRowConversion(false);
 
 // The two row buffers of the exchange, with 4 bytes to spare each.
 struct RowBuffers {
@@ -107,6 +178,11 @@ std::pair<int32_t, int32_t> GetHostPictureSize() {
 
 const char *GetSettingsPath() { return SettingsPath; }
 
+bool UsePlainRowConversion(bool plain) {
+  Conversion = ChooseRowConversion(plain);
+  return plain || Conversion.In == &ConvertRowInPlain;
+}
+
 void LoadHostPicture(Image &image, Image *copy) {
   const auto [width, height] = GetHostPictureSize();
   // Create keeps a block already large enough; every byte is written below, so nothing is
@@ -131,7 +207,7 @@ void LoadHostPicture(Image &image, Image *copy) {
   for (int32_t y = 0; y < height; ++y) {
     Source->colorRow(y, 0, width, color, -1);
     Source->alphaRow(y, 0, width, alpha, -1, 1);
-    ConvertRowIn(color, alpha, pixel, width);
+    Conversion.In(color, alpha, pixel, width);
     // The row is still in the cache: the copy costs no second pass over the picture.
     if (twin != nullptr) {
       std::memcpy(twin, pixel, rowBytes);
@@ -153,7 +229,7 @@ void StoreHostPicture(const Image &image) {
   unsigned char *alpha = rows.Alpha.GetWritableData();
   const unsigned char *pixel = image.GetBits();
   for (int32_t y = 0; y < height; ++y) {
-    ConvertRowOut(pixel, color, alpha, width);
+    Conversion.Out(pixel, color, alpha, width);
     pixel += static_cast<size_t>(width) * 4;
     Destination->colorRow(y, 0, width, color, -1);
     Destination->alphaRow(y, 0, width, alpha, -1, 1);

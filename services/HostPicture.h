@@ -51,6 +51,9 @@ std::pair<int32_t, int32_t> GetHostPictureSize();
 void LoadHostPicture(Image &image, Image *copy = nullptr);
 // Writes a 4-bytes-a-pixel `image` of the host's size to the destination, row by row.
 void StoreHostPicture(const Image &image);
+// Chooses the plain row conversion every processor has, or (false, the default) the fastest
+// this processor offers; both give the same bytes. Returns whether the plain one is in use.
+bool UsePlainRowConversion(bool plain);
 // The settings path the host passed (may be null).
 const char *GetSettingsPath();
 

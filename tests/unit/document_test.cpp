@@ -94,6 +94,15 @@ app::HostPictureInfo TestHost::Info{};
 Bytes TestHost::Color, TestHost::Alpha, TestHost::StoredColor, TestHost::StoredAlpha;
 int32_t TestHost::StoredRows = 0;
 
+bool HasSsse3() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
+}
+
 Bytes BytesOf(const app::Image &image) {
   return Bytes(image.GetBits(), image.GetBits() + image.GetByteSize());
 }
@@ -154,17 +163,21 @@ TEST_F(AppDocTest, LoadsTheHostPictureAndHandsItBack) {
             BytesOf(Doc.GetPicture()));
 }
 
-// The rows go four pixels at a time with the rest one by one: every width's load gives the
-// host's bytes in both the picture and its recorded state, and the hand-back gives them back.
+// The rows go four pixels at a time with the rest one by one, with the plain conversion and
+// with the processor's own: every width's load gives the host's bytes in both the picture and
+// its recorded state, and the hand-back gives them back.
 TEST_F(AppDocTest, EveryWidthLoadsAndGoesBackExactly) {
-  for (int32_t width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 61}) {
-    Open(width, 3);
-    const Bytes host = TestHost::AsDocumentBytes(TestHost::Color, TestHost::Alpha);
-    EXPECT_EQ(BytesOf(Doc.GetPicture()), host) << width;
-    EXPECT_EQ(BytesOf(Doc.GetPreviousPicture()), host) << width;
-    Doc.OnCloseDocument();
-    EXPECT_EQ(TestHost::StoredColor, TestHost::Color) << width;
-    EXPECT_EQ(TestHost::StoredAlpha, TestHost::Alpha) << width;
+  for (bool plain : {true, false}) {
+    EXPECT_EQ(app::UsePlainRowConversion(plain), plain || !HasSsse3());
+    for (int32_t width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 61}) {
+      Open(width, 3);
+      const Bytes host = TestHost::AsDocumentBytes(TestHost::Color, TestHost::Alpha);
+      EXPECT_EQ(BytesOf(Doc.GetPicture()), host) << width << (plain ? " plain" : "");
+      EXPECT_EQ(BytesOf(Doc.GetPreviousPicture()), host) << width << (plain ? " plain" : "");
+      Doc.OnCloseDocument();
+      EXPECT_EQ(TestHost::StoredColor, TestHost::Color) << width << (plain ? " plain" : "");
+      EXPECT_EQ(TestHost::StoredAlpha, TestHost::Alpha) << width << (plain ? " plain" : "");
+    }
   }
 }
 
