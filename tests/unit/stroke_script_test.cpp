@@ -1,9 +1,9 @@
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
-#include "tests/unit/saved_records.h"
 #include "tools/picture/PictureFile.h"
 #include "tools/render/StrokeScript.h"
 #include "ui/SprayCatalog.h"
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,29 +38,27 @@ std::string HashText(uint64_t hash) {
   return text;
 }
 
-uint64_t Render(const std::string &script, app::STROKE_RESULT *result = nullptr) {
-  app::StrokeScript s;
-  s.Parse(script);
-  app::Image picture;
-  if (!s.HasCanvas())
-    app::MakeDefaultPicture(picture);
-  const app::STROKE_RESULT r = s.Run(picture);
-  if (result != nullptr)
-    *result = r;
-  return PixelHash(picture);
-}
-
-// A run resets the program-wide settings and the current tool; the tests put them back.
+// Each run plays on a session of its own; the tests read what the last run left in it.
 class StrokeScript : public ::testing::Test {
 protected:
-  void SetUp() override { Tool = app::GetCurrentTool(); }
-  void TearDown() override {
-    app::DestroyTools();
-    app::SelectTool(Tool);
-    app::DestroyTools();
+  app::Session &Fresh() {
+    Played = std::make_unique<app::Session>();
+    return *Played;
   }
-  testing_support::SavedRecords Saved;
-  int32_t Tool = 0;
+
+  uint64_t Render(const std::string &script, app::STROKE_RESULT *result = nullptr) {
+    app::StrokeScript s;
+    s.Parse(script);
+    app::Image picture;
+    if (!s.HasCanvas())
+      app::MakeDefaultPicture(picture);
+    const app::STROKE_RESULT r = s.Run(picture, Fresh());
+    if (result != nullptr)
+      *result = r;
+    return PixelHash(picture);
+  }
+
+  std::unique_ptr<app::Session> Played;
 };
 
 // The shipped examples on the default picture. The hashes were taken from renders checked by
@@ -125,7 +124,7 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
                "drag 55 30 20\n");
   ASSERT_TRUE(script.HasCanvas());
   app::Image picture;
-  script.Run(picture);
+  script.Run(picture, Fresh());
   ASSERT_EQ(picture.GetWidth(), 120);
   ASSERT_EQ(picture.GetHeight(), 60);
   int32_t opaqueLeft = 0, opaqueRight = 0, touchedFar = 0;
@@ -145,7 +144,7 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
   EXPECT_GT(opaqueRight, 100);
   EXPECT_LT(opaqueLeft * 10, opaqueRight); // at most a few specks at the eraser's fringe
   EXPECT_EQ(touchedFar, 0);
-  EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
+  EXPECT_EQ(Played->Tool(), app::ToolIndexErase);
 }
 
 TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
@@ -153,17 +152,17 @@ TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
   app::STROKE_RESULT result{};
   Render("canvas 64 64\nspray Count 2000000000\ndown 32 32\nturn\nup\n", &result);
   EXPECT_EQ(result.Particles, 1 + app::SprayCountMax);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count, app::SprayCountMax);
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Count, app::SprayCountMax);
 
   // Each half of a point setting reaches its own component.
   app::StrokeScript script;
   script.Parse("canvas 8 8\nspray VelocityY -3\nspray VelocityX 2\ngeneral GravityX 0.25\n");
   app::Image picture;
-  script.Run(picture);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.x, 2);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.y, -3);
-  EXPECT_EQ(app::GetGeneralStyle().GravityX, 0.25);
-  EXPECT_EQ(app::GetGeneralStyle().GravityY, 0.5);
+  script.Run(picture, Fresh());
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Velocity.x, 2);
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Velocity.y, -3);
+  EXPECT_EQ(Played->General().GravityX, 0.25);
+  EXPECT_EQ(Played->General().GravityY, 0.5);
 }
 
 TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
@@ -221,12 +220,12 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
   stuck.Parse("canvas 16 16\ndown 8 8\nsettle\n");
   app::Image picture;
   try {
-    stuck.Run(picture);
+    stuck.Run(picture, Fresh());
     ADD_FAILURE() << "settled";
   } catch (const app::StrokeScriptError &e) {
     EXPECT_EQ(e.GetLine(), 3);
   }
-  EXPECT_FALSE(app::IsToolBusy()); // the stroke was cancelled with its engine
+  EXPECT_FALSE(Played->IsToolBusy()); // the stroke was cancelled with its engine
 }
 
 // A preset line loads the whole named entry into the current tool, names with blanks included,
@@ -254,12 +253,12 @@ TEST_F(StrokeScript, PresetLoadsACatalogEntryIntoTheCurrentTool) {
   }
 
   Render("canvas 8 8\ntool erase\nspray Count 3\npreset " + path + "   Wet   Wash  \n");
-  const app::SPRAYSTYLE &erase = app::GetSprayStyle(app::ToolIndexErase);
+  const app::SPRAYSTYLE &erase = Played->Spray(app::ToolIndexErase);
   EXPECT_EQ(erase.Count, 7);
   EXPECT_EQ(erase.Size, 31);
   EXPECT_TRUE(erase.UseSpin);
   EXPECT_EQ(erase.Velocity.y, -2.25);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count,
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Count,
             app::DefaultSprayStyle().Count); // only the current tool
 
   const struct {

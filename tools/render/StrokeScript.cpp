@@ -1,13 +1,12 @@
 #include "tools/render/StrokeScript.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
-#include "foundation/Random.h"
 #include "services/ErrorMessage.h"
 #include "services/String.h"
 #include "ui/SprayCatalog.h"
@@ -309,7 +308,8 @@ void ParseDrag(const LineReader &r, STROKE_COMMAND &c) {
 // Replays commands on one picture and one engine, as the picture view would drive them.
 class StrokeRunner {
 public:
-  StrokeRunner(Image &picture, Core &engine) : Picture(picture), Engine(engine) {}
+  StrokeRunner(Image &picture, Core &engine, app::Session &session)
+      : Picture(picture), Engine(engine), Session(session) {}
 
   // Ends a stroke left open (by a failure) while the engine still exists.
   ~StrokeRunner() {
@@ -322,8 +322,8 @@ public:
   // Turns until the settings list is empty: every particle dead and no stroke in progress.
   void Settle(int32_t line) {
     for (int32_t i = 0; Engine.HasParticles(); ++i) {
-      if (i == StrokeScriptMaxTurns || IsToolBusy())
-        throw StrokeScriptError(line, IsToolBusy()
+      if (i == StrokeScriptMaxTurns || Session.IsToolBusy())
+        throw StrokeScriptError(line, Session.IsToolBusy()
                                           ? "cannot settle while the button is down"
                                           : "particles still alive after " +
                                                 std::to_string(StrokeScriptMaxTurns) + " turns");
@@ -332,7 +332,7 @@ public:
   }
 
   void Finish(int32_t line) {
-    if (IsToolBusy())
+    if (Session.IsToolBusy())
       Send(ToolEventButtonUp);
     Settle(line);
   }
@@ -355,77 +355,81 @@ public:
 
   // One view turn: the engine's turn on the picture, then the tool's turn event.
   void Turn() {
-    Engine.Turn(Picture, GetGeneralStyle());
+    Engine.Turn(Picture, Session.General());
     ++Turns;
     Send(ToolEventTurn);
   }
 
   void Send(int32_t code) {
-    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0};
-    DispatchToolEvent(event);
+    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0, nullptr, nullptr};
+    Session.DispatchToolEvent(event);
   }
 
   Core &GetEngine() { return Engine; }
+  app::Session &GetSession() { return Session; }
   int32_t GetTurns() const { return Turns; }
 
 private:
   Image &Picture;
   Core &Engine;
+  app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
   int32_t Turns = 0;
 };
 
 // Runners: a command's effect.
 
-void RunSeed(StrokeRunner &, const STROKE_COMMAND &c) {
-  SeedRandom(static_cast<uint32_t>(c.Values[0]));
+void RunSeed(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.GetEngine().SeedRandom(static_cast<uint32_t>(c.Values[0]));
 }
 
 void RunTool(StrokeRunner &runner, const STROKE_COMMAND &c) {
-  SwitchTool(c.Field, &runner.GetEngine());
+  runner.GetSession().SwitchTool(c.Field, &runner.GetEngine());
 }
 
 // Changes the current tool's colour style as the colour panel does.
-template <typename Change> void ChangeColorStyle(Change change) {
-  COLORSTYLE color = CopyColorStyle(ToolIndexCurrent);
+template <typename Change> void ChangeColorStyle(Session &session, Change change) {
+  COLORSTYLE color = session.Color();
   change(color);
-  SetColorStyle(color, ToolIndexCurrent);
+  session.SetColor(color);
 }
 
-void RunColor(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.Colors[c.Field] = c.Color; });
+void RunColor(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(),
+                   [&](COLORSTYLE &color) { color.Colors[c.Field] = c.Color; });
 }
 
-void RunColoring(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.Coloring = c.Field; });
+void RunColoring(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(), [&](COLORSTYLE &color) { color.Coloring = c.Field; });
 }
 
-void RunUseFore(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.useFore = c.Values[0] != 0; });
+void RunUseFore(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(),
+                   [&](COLORSTYLE &color) { color.useFore = c.Values[0] != 0; });
 }
 
-void RunCycleLength(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle(
-      [&](COLORSTYLE &color) { color.CycleLength = static_cast<int32_t>(c.Values[0]); });
+void RunCycleLength(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(), [&](COLORSTYLE &color) {
+    color.CycleLength = static_cast<int32_t>(c.Values[0]);
+  });
 }
 
-void RunSpray(StrokeRunner &, const STROKE_COMMAND &c) {
-  SPRAYSTYLE style = CopySprayStyle(ToolIndexCurrent);
+void RunSpray(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  SPRAYSTYLE style = runner.GetSession().Spray();
   SetFieldValue(&style, SprayFields[c.Field], c.Values[0], c.Y);
-  SetSprayStyle(style, ToolIndexCurrent);
+  runner.GetSession().SetSpray(style);
 }
 
 // The whole spray style of the current tool, as choosing the entry in the catalog panel sets
 // it; the colours stay the tool's own.
-void RunPreset(StrokeRunner &, const STROKE_COMMAND &c) {
-  SetSprayStyle(*c.Preset, ToolIndexCurrent);
+void RunPreset(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.GetSession().SetSpray(*c.Preset);
 }
 
-void RunGeneral(StrokeRunner &, const STROKE_COMMAND &c) {
-  GENERALSTYLE general;
-  GetGeneralStyle(&general);
+void RunGeneral(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  GENERALSTYLE general = runner.GetSession().General();
   SetFieldValue(&general, GeneralFields[c.Field], c.Values[0], c.Y);
-  SetGeneralStyle(general);
+  runner.GetSession().SetGeneral(general);
 }
 
 void RunDown(StrokeRunner &runner, const STROKE_COMMAND &c) {
@@ -502,16 +506,6 @@ public:
   int64_t Count = 0;
 };
 
-void ResetSettings() {
-  for (int32_t tool = 0; tool < ToolCount; ++tool) {
-    SetSprayStyle(DefaultSprayStyle(), tool);
-    SetColorStyle(DefaultColorStyle(), tool);
-  }
-  SetGeneralStyle(DefaultGeneralStyle());
-  DestroyTools(); // a tool left over from elsewhere may hold a stroke of another engine
-  SelectTool(ToolIndexPaint);
-}
-
 } // namespace
 
 struct StrokeScriptMember {
@@ -574,6 +568,11 @@ void StrokeScript::Parse(const std::string &text) {
 }
 
 STROKE_RESULT StrokeScript::Run(Image &picture) const {
+  Session session;
+  return Run(picture, session);
+}
+
+STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
   const StrokeScriptMember &m = *Member;
   if (m.Canvas.Present) {
     picture.Reset(m.Canvas.Width, m.Canvas.Height, 4);
@@ -587,13 +586,11 @@ STROKE_RESULT StrokeScript::Run(Image &picture) const {
   } else if (picture.GetBytesPerPixel() != 4) {
     throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
   }
-  ResetSettings();
-  SeedRandom(1);
-  Core engine;
+  Core engine(session.Seed());
   engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
-  engine.SetMode(ToolIndexPaint);
+  engine.SetMode(session.Tool());
   EmissionCounter counter;
-  StrokeRunner runner(picture, engine);
+  StrokeRunner runner(picture, engine, session);
   for (const STROKE_COMMAND &c : m.Commands)
     c.Command->Run(runner, c);
   runner.Finish(m.LineCount);

@@ -44,6 +44,7 @@
 namespace app {
 
 class Image;
+class Session;
 
 // A script that cannot be read or run, with the line concerned (0: the script as a whole).
 class StrokeScriptError : public std::runtime_error {
@@ -86,10 +87,13 @@ public:
   bool HasCanvas() const;
 
   // Replays the script on the picture (replaced by the canvas, if the script has one; else
-  // it must be 4 bytes a pixel) with a new engine, until every particle has died. Resets the
-  // three tools' spray and colour settings, the general style and the current tool (Paint)
-  // to their defaults first, so that a run depends only on the script. Throws
-  // StrokeScriptError when particles outlive a settle, app::Exception from the engine.
+  // it must be 4 bytes a pixel) with a new engine started from the session's seed and set to
+  // its current tool, until every particle has died. The script's settings commands change the
+  // session's records through its setters (its listeners hear each). Throws StrokeScriptError
+  // when particles outlive a settle, app::Exception from the engine.
+  STROKE_RESULT Run(Image &picture, Session &session) const;
+  // Run on a new session: the default settings, the Paint tool and seed 1, so that the result
+  // depends only on the script.
   STROKE_RESULT Run(Image &picture) const;
 
 private:
