@@ -50,6 +50,15 @@ TimerScript::Step Click(int32_t panel, int32_t id) {
   };
 }
 
+// A menu command posted, as the menu posts it: a command that opens a modal dialog must not run
+// inside a step, whose modal loop would hold the next steps back.
+TimerScript::Step PostCommand(int32_t id) {
+  return [id] {
+    PostMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+  };
+}
+
 // A click on a tool-bar button, as the mouse gives it.
 TimerScript::Step ClickToolBar(int32_t command) {
   return [command] {
@@ -78,6 +87,15 @@ TimerScript::Step AnswerDialog(const char *title, int32_t edit = 0, const char *
   };
 }
 
+// Until the modal dialog with the title is gone and the main window (with its panels) is
+// enabled again, so that the next click is not lost on a disabled window.
+TimerScript::Step WaitClosed(const char *title) {
+  return [title] {
+    HWND box = FindWindowA("#32770", title);
+    return (box == nullptr || !IsWindowVisible(box)) && IsWindowEnabled(MainWindow()) != FALSE;
+  };
+}
+
 // The first entry of the catalog list picked with the mouse.
 TimerScript::Step PickFirstEntry() {
   return [] {
@@ -93,6 +111,18 @@ TimerScript::Step PickFirstEntry() {
 
 TimerScript::Step WaitQuiet() {
   return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
+}
+
+// The step, given about five seconds to succeed; then the test fails and the steps go on.
+TimerScript::Step Limited(TimerScript::Step step, const char *what) {
+  return [step, what, ticks = 0]() mutable {
+    if (step())
+      return true;
+    if (++ticks < 250)
+      return false;
+    ADD_FAILURE() << "gave up waiting: " << what;
+    return true;
+  };
 }
 
 // A preset catalog of one entry beside the test program, so that the catalog panel of a first
@@ -134,21 +164,22 @@ TEST_F(RunSessionTest, AListenerHearsEveryChangeOfTheWindowsOnce) {
       {"spray panel",
        {Click(app::PanelSpray, IDC_SPRAY_USE_LIMITED_SPEED)},
        {app::SessionChangeSpray, app::ToolIndexPaint}},
-      {"spin dialog",
-       {Click(app::PanelSpray, IDC_SPRAY_SPIN), AnswerDialog("Spin")},
-       {app::SessionChangeSpray, app::ToolIndexPaint}},
       {"general panel",
        {Click(app::PanelGeneral, IDC_GRAVITY_RADIAL)},
        {app::SessionChangeGeneral, None}},
+      {"spin dialog",
+       {Click(app::PanelSpray, IDC_SPRAY_SPIN), AnswerDialog("Spin"), WaitClosed("Spin")},
+       {app::SessionChangeSpray, app::ToolIndexPaint}},
       {"colour panel",
        {Click(app::PanelColor, IDC_COLORING_CYCLE)},
        {app::SessionChangeColor, app::ToolIndexPaint}},
       {"colour details",
        {Click(app::PanelColor, IDC_COLOR_DETAILS),
-        AnswerDialog("Color Details", IDC_CYCLE_LENGTH, "7")},
+        AnswerDialog("Color Details", IDC_CYCLE_LENGTH, "7"), WaitClosed("Color Details")},
        {app::SessionChangeColor, app::ToolIndexPaint}},
       {"options dialog",
-       {Command(IDM_OPTION), AnswerDialog("Options", IDC_TURN_INTERVAL, "9")},
+       {PostCommand(IDM_OPTION), AnswerDialog("Options", IDC_TURN_INTERVAL, "9"),
+        WaitClosed("Options")},
        {app::SessionChangeOptions, None}},
       {"catalog", {PickFirstEntry()}, {app::SessionChangeSpray, app::ToolIndexPaint}},
   };
@@ -158,8 +189,9 @@ TEST_F(RunSessionTest, AListenerHearsEveryChangeOfTheWindowsOnce) {
   std::vector<TimerScript::Step> steps = {Check([&] { RunSession().AddListener(&listener); })};
   for (size_t i = 0; i < count; ++i) {
     steps.push_back(Check([&listener, i] { listener.Case = i; }));
-    steps.insert(steps.end(), cases[i].Act.begin(), cases[i].Act.end());
-    steps.push_back([&listener, i] { return !listener.Heard[i].empty(); });
+    for (const TimerScript::Step &act : cases[i].Act)
+      steps.push_back(Limited(act, cases[i].Name));
+    steps.push_back(Limited([&listener, i] { return !listener.Heard[i].empty(); }, cases[i].Name));
   }
   int32_t cycle = 0, turn = 0, sprayCount = 0;
   steps.push_back(Check([&] { listener.Case = count; }));
