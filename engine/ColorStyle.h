@@ -20,7 +20,12 @@ enum {
   ColoringGradation = 1,
   ColoringCycle = 2,
   ColoringRandom = 3,
+  ColoringCount = 4,
 };
+
+// The colouring modes' names by mode, as stroke scripts write them.
+inline constexpr const char *ColoringNames[ColoringCount] = {"single", "gradation", "cycle",
+                                                             "random"};
 
 // 20 bytes, 4-byte aligned; the three bytes after useFore are zero wherever a record is built.
 struct COLORSTYLE {
