@@ -7,7 +7,6 @@
 
 #include "document/AppDoc.h"
 #include "foundation/Image.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppFrame.h"

@@ -6,7 +6,6 @@
 
 #include "framework/win32/Panel.h"
 #include "framework/win32/Window.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppWiring.h"
