@@ -55,10 +55,7 @@ AppView::AppView(Session &session) : Member(std::make_unique<AppViewMember>()) {
 
 AppView::~AppView() = default;
 
-UINT AppView::GetQuietQueryMessage() {
-  static const UINT message = RegisterWindowMessageA("BrushmoteQuietQuery");
-  return message;
-}
+UINT AppView::GetQuietQueryMessage() { return app::GetQuietQueryMessage(); }
 
 LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

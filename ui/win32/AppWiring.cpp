@@ -137,7 +137,7 @@ int32_t ShowMessageId(HWND owner, uint32_t id, UINT type) {
 }
 
 UINT GetQuietQueryMessage() {
-  static const UINT message = RegisterWindowMessageA("BrushmoteQuietQuery");
+  static const UINT message = RegisterWindowMessageA(QUIET_QUERY_MESSAGE_NAME);
   return message;
 }
 
