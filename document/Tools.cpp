@@ -1,7 +1,6 @@
 #include "document/Tools.h"
 
 #include "foundation/Exception.h"
-#include "resources/ids.h"
 #include "services/Registry.h"
 #include "services/String.h"
 
@@ -14,9 +13,9 @@ namespace app {
 namespace {
 
 const TOOL_INFO ToolTable[ToolCount] = {
-    {"Paint", IDM_TOOL_PAINT, true, true, true},
-    {"Erase", IDM_TOOL_ERASE, false, true, true},
-    {"Blur", IDM_TOOL_BLUR, false, true, true},
+    {"Paint", true, true, true},
+    {"Erase", false, true, true},
+    {"Blur", false, true, true},
 };
 
 void CheckToolIndex(int32_t tool) {

@@ -56,7 +56,6 @@ struct TOOL_EVENT {
 // One row of the fixed tool table.
 struct TOOL_INFO {
   const char *Name;         // the "Tool" setting's value and the prefix of the tool's sections
-  int32_t CommandId;        // the tool button
   bool UsesColorComponents; // red, green and blue of the two colours matter (Paint only)
   bool UsesOpacity;         // the opacity of the two colours matters
   bool HasSprayStyle;       // the tool has its own spray settings group

@@ -139,6 +139,7 @@ void AppFrame::Close() {
 }
 
 void AppFrame::CreateWindows(HWND owner) {
+  SetAppWindowResources(IDI_BRUSHMOTE, IDR_MAINMENU); // the program's icon and menu
   Create(Member->NormalRect, owner);
   Show(Member->Maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   CreateStatusBar();
