@@ -111,7 +111,9 @@ void GeneralPanel::ExchangeSettings(Registry &store) {
   // A limit below the dialog's minimum loads as it was stored; only one that is no number at
   // all, which no slider could show, takes the default.
   if (store.IsLoading()) {
-    Member->GravityLimit = LoadedSliderLimit(Member->GravityLimit, 0, GravityRow.LimitDefault);
+    // A stored limit below the slider's minimum loads unchanged.
+    Member->GravityLimit =
+        LoadedSliderLimit(Member->GravityLimit, -HUGE_VAL, 0, GravityRow.LimitDefault);
   }
 }
 

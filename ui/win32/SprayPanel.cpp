@@ -242,14 +242,8 @@ void SprayPanel::ExchangeSettings(Registry &store) {
     store.ExchangeDouble(field.Name, limit, field.LimitDefault);
     if (store.IsLoading()) {
       // No slider goes below its minimum or past what its field may hold (the particle count).
-      const double maximum = SliderLimitMaximum(field);
-      if (!std::isfinite(limit)) {
-        limit = field.LimitDefault;
-      } else if (maximum != 0 && limit > maximum) {
-        limit = maximum;
-      } else if (limit < field.LimitMinimum) {
-        limit = field.LimitMinimum;
-      }
+      limit = LoadedSliderLimit(limit, field.LimitMinimum, SliderLimitMaximum(field),
+                                field.LimitDefault);
     }
   }
 }
