@@ -21,22 +21,21 @@
 
 namespace {
 
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
+
 struct Scene {
   app::Image Picture;
   app::Core Engine;
-  app::GENERALSTYLE Saved;
+  app::GENERALSTYLE General = app::DefaultGeneralStyle();
 
   Scene(int32_t side) {
-    Saved = app::GetGeneralStyle();
-    app::GENERALSTYLE general = app::DefaultGeneralStyle();
-    general.Lively = 0;
-    app::SetGeneralStyle(general);
-    app::SeedRandom(1);
+    General.Lively = 0;
+    Dice.Seed(1);
     Picture.Create(side, side, 4);
     Picture.Clear();
     Engine.SetPictureSize(side, side);
   }
-  ~Scene() { app::SetGeneralStyle(Saved); }
 
   int32_t Settings() {
     app::SPRAYSTYLE style = app::DefaultSprayStyle();
@@ -52,8 +51,8 @@ struct Scene {
       for (int32_t c = first; c <= last; ++c)
         for (int32_t k = 0; k < perCell; ++k) {
           app::PARTICLE p = {};
-          p.FractionX = static_cast<uint16_t>(app::Random());
-          p.FractionY = static_cast<uint16_t>(app::Random());
+          p.FractionX = static_cast<uint16_t>(Dice.Next());
+          p.FractionY = static_cast<uint16_t>(Dice.Next());
           p.SettingsIndex = index;
           Engine.InsertParticle(c, r, p);
         }
@@ -77,16 +76,16 @@ template <typename Step> void MeasureParticleTurns(benchmark::State &state, Step
 
 // A whole turn: draw, forces, move.
 void BM_EngineTurn(benchmark::State &state) {
-  MeasureParticleTurns(
-      state, [](Scene &scene) { scene.Engine.Turn(scene.Picture, app::GetGeneralStyle()); });
+  MeasureParticleTurns(state,
+                       [](Scene &scene) { scene.Engine.Turn(scene.Picture, scene.General); });
 }
 BENCHMARK(BM_EngineTurn)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The grid step alone, without drawing.
 void BM_EngineGridStep(benchmark::State &state) {
   MeasureParticleTurns(state, [](Scene &scene) {
-    scene.Engine.ComputeForces(app::GetGeneralStyle());
-    scene.Engine.Move(app::GetGeneralStyle());
+    scene.Engine.ComputeForces(scene.General);
+    scene.Engine.Move(scene.General);
   });
 }
 BENCHMARK(BM_EngineGridStep)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -104,7 +103,7 @@ void BM_EngineTurn100(benchmark::State &state) {
   const int32_t middle = scene.Engine.GetColumns() / 2;
   scene.Fill(scene.Settings(), middle - 2, middle + 2, 4);
   for (auto _ : state)
-    scene.Engine.Turn(scene.Picture, app::GetGeneralStyle());
+    scene.Engine.Turn(scene.Picture, scene.General);
   state.counters["particles"] = scene.Engine.GetParticleCount();
 }
 BENCHMARK(BM_EngineTurn100)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);

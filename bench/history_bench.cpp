@@ -10,6 +10,7 @@
 // recording's heap peak beyond what it keeps (the stored block and its records).
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "document/Session.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/GeneralStyle.h"
@@ -32,6 +33,9 @@
 #endif
 
 namespace {
+
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
 
 enum { Side = 2048, RowBytes = Side * 4, ChangedRows = Side / 100, RowStride = 100 };
 
@@ -116,13 +120,13 @@ void OpenDocument(app::AppDoc &doc) {
   static const app::HostRowChannel source{&ReadColor, &ReadAlpha};
   static const app::HostRowChannel destination{&Ignore, &IgnoreAlpha};
   if (HostColor.empty()) {
-    app::SeedRandom(99);
+    Dice.Seed(99);
     HostColor.resize(size_t(Side) * Side * 3);
     HostAlpha.resize(size_t(Side) * Side);
     for (auto &b : HostColor)
-      b = static_cast<unsigned char>(app::Random());
+      b = static_cast<unsigned char>(Dice.Next());
     for (auto &b : HostAlpha)
-      b = static_cast<unsigned char>(app::Random());
+      b = static_cast<unsigned char>(Dice.Next());
   }
   app::AcceptHostRecords(&info, &destination, &source, nullptr);
   doc.OnCreateDocument();
@@ -132,7 +136,7 @@ void OpenDocument(app::AppDoc &doc) {
 std::vector<unsigned char> MakeDelta() {
   std::vector<unsigned char> delta(size_t(ChangedRows) * RowBytes);
   for (auto &b : delta)
-    b = static_cast<unsigned char>(1 + app::Random() % 255);
+    b = static_cast<unsigned char>(1 + Dice.Next() % 255);
   return delta;
 }
 
@@ -168,17 +172,18 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char> &in) {
   return out;
 }
 
-void SetHistoryMax(int32_t max) {
-  app::OPTIONS o = app::GetOptions();
+void SetHistoryMax(app::Session &session, int32_t max) {
+  app::OPTIONS o = session.Options();
   o.HistoryMax = max;
-  app::SetOptions(o);
+  session.SetOptions(o);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 void BM_RecordAction(benchmark::State &state) {
-  SetHistoryMax(100);
-  app::AppDoc doc;
+  app::Session session;
+  SetHistoryMax(session, 100);
+  app::AppDoc doc(session);
   OpenDocument(doc);
   const std::vector<unsigned char> delta = MakeDelta();
   for (auto _ : state) {
@@ -205,8 +210,9 @@ BENCHMARK(BM_DeflateDifferenceAlone)->Unit(benchmark::kMillisecond);
 
 // Each iteration replays one step: undo and redo by turns.
 void BM_UndoReplay(benchmark::State &state) {
-  SetHistoryMax(100);
-  app::AppDoc doc;
+  app::Session session;
+  SetHistoryMax(session, 100);
+  app::AppDoc doc(session);
   OpenDocument(doc);
   Change(doc.GetPicture(), MakeDelta());
   doc.RecordChange();
@@ -240,8 +246,9 @@ BENCHMARK(BM_InflateBlockAlone)->Unit(benchmark::kMillisecond);
 
 // The peak of heap bytes in use during one recording, less the stored block it leaves.
 void BM_RecordingMemory(benchmark::State &state) {
-  SetHistoryMax(100);
-  app::AppDoc doc;
+  app::Session session;
+  SetHistoryMax(session, 100);
+  app::AppDoc doc(session);
   OpenDocument(doc);
   const std::vector<unsigned char> delta = MakeDelta();
   const int64_t block = int64_t(Deflate(DifferenceBytes(delta)).size());
@@ -283,13 +290,12 @@ int32_t PatternAlpha(int32_t row, int32_t, int32_t count, unsigned char *buffer,
 class StrokeScene {
 public:
   explicit StrokeScene(int32_t side) {
-    SetHistoryMax(100);
-    app::GetGeneralStyle(&SavedGeneral);
+    SetHistoryMax(Session, 100);
     app::GENERALSTYLE general = app::DefaultGeneralStyle();
     general.Lively = 0; // the particles stay where they were emitted
     general.GravityX = 0;
     general.GravityY = 0;
-    app::SetGeneralStyle(general);
+    Session.SetGeneral(general);
     static app::HostPictureInfo info{};
     static const app::HostRowChannel source{&PatternColor, &PatternAlpha};
     static const app::HostRowChannel destination{&Ignore, &IgnoreAlpha};
@@ -299,7 +305,6 @@ public:
     Doc.TakeDisplayRect();
     Side = side;
   }
-  ~StrokeScene() { app::SetGeneralStyle(SavedGeneral); }
 
   // Particles every 4 pixels over a 200 x 200 area in the middle, living 6 turns, painting in
   // one colour or the other by turns so that every stroke changes the area again.
@@ -329,10 +334,10 @@ public:
       Doc.Turn();
   }
 
-  app::AppDoc Doc;
+  app::Session Session;
+  app::AppDoc Doc{Session};
 
 private:
-  app::GENERALSTYLE SavedGeneral{};
   int32_t Side = 0;
   int32_t Strokes = 0;
 };

@@ -15,6 +15,7 @@
 // give their own time as a multiple of each: x_memcpy and x_copy. resident_x is the memory the
 // open left resident, as a multiple of the picture's 4-byte size (Linux only).
 #include "document/AppDoc.h"
+#include "document/Session.h"
 #include "foundation/Image.h"
 #include "services/HostPicture.h"
 
@@ -154,6 +155,7 @@ void BM_OpenPicture(benchmark::State &state) {
   const auto side = static_cast<int32_t>(state.range(0));
   Accept(side);
   Baselines baselines(side);
+  app::Session session;
   int64_t added = 0;
   double measured = 0;
   for (auto _ : state) {
@@ -162,7 +164,7 @@ void BM_OpenPicture(benchmark::State &state) {
     const int64_t before = ResidentBytes();
     state.ResumeTiming();
     const auto start = Clock::now();
-    auto doc = std::make_unique<app::AppDoc>();
+    auto doc = std::make_unique<app::AppDoc>(session);
     doc->OnCreateDocument();
     benchmark::DoNotOptimize(doc->GetPicture().GetBits());
     measured += Seconds(start);
@@ -180,11 +182,12 @@ void BM_ClosePicture(benchmark::State &state) {
   const auto side = static_cast<int32_t>(state.range(0));
   Accept(side);
   Baselines baselines(side);
+  app::Session session;
   double measured = 0;
   for (auto _ : state) {
     state.PauseTiming();
     baselines.Run();
-    auto doc = std::make_unique<app::AppDoc>();
+    auto doc = std::make_unique<app::AppDoc>(session);
     doc->OnCreateDocument();
     state.ResumeTiming();
     const auto start = Clock::now();

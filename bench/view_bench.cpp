@@ -8,6 +8,7 @@
 //   picture in a 1920 x 1080 view: the engine turn, the area it changed, and the compose of
 //   that area alone (goal: 4096 at most 2 times 512).
 #include "document/AppDoc.h"
+#include "document/Session.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/GeneralStyle.h"
@@ -25,21 +26,24 @@
 
 namespace {
 
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
+
 enum { ViewWidth = 1920, ViewHeight = 1080 };
 
 // A picture as painting leaves it: runs of 24 pixels that are opaque (most), transparent or
 // partly transparent, in random colours.
 void Paint(app::Image &picture) {
-  app::SeedRandom(5);
+  Dice.Seed(5);
   for (int32_t y = 0; y < picture.GetHeight(); ++y) {
     uint8_t *row = picture.GetWritableRow(y);
     int32_t alpha = 255;
     for (int32_t x = 0; x < picture.GetWidth(); ++x) {
       if (x % 24 == 0) {
-        const int32_t kind = app::Random() % 10;
-        alpha = kind < 7 ? 255 : kind < 9 ? 0 : 1 + app::Random() % 254;
+        const int32_t kind = Dice.Next() % 10;
+        alpha = kind < 7 ? 255 : kind < 9 ? 0 : 1 + Dice.Next() % 254;
       }
-      row[4 * x] = static_cast<uint8_t>(app::Random());
+      row[4 * x] = static_cast<uint8_t>(Dice.Next());
       row[4 * x + 1] = static_cast<uint8_t>(x + y);
       row[4 * x + 2] = static_cast<uint8_t>(x ^ y);
       row[4 * x + 3] = static_cast<uint8_t>(alpha);
@@ -99,18 +103,18 @@ int32_t Ignore(int32_t, int32_t, int32_t, unsigned char *, int32_t) { return 1; 
 int32_t IgnoreAlpha(int32_t, int32_t, int32_t, unsigned char *, int32_t, int32_t) { return 1; }
 
 void BM_ViewDisplayStep100(benchmark::State &state) {
-  const app::GENERALSTYLE savedGeneral = app::GetGeneralStyle();
+  app::Session session;
   app::GENERALSTYLE general = app::DefaultGeneralStyle();
   general.Lively = 0; // the particles keep their places
-  app::SetGeneralStyle(general);
-  app::SeedRandom(1);
+  session.SetGeneral(general);
+  Dice.Seed(1);
 
   HostSide = static_cast<int32_t>(state.range(0));
   const app::HostPictureInfo info{HostSide, HostSide, 24};
   const app::HostRowChannel source{&ReadColor, &ReadAlpha};
   const app::HostRowChannel destination{&Ignore, &IgnoreAlpha};
   app::AcceptHostRecords(&info, &destination, &source, nullptr);
-  app::AppDoc document;
+  app::AppDoc document(session);
   document.OnCreateDocument();
   app::Core &engine = document.GetEngine();
 
@@ -124,8 +128,8 @@ void BM_ViewDisplayStep100(benchmark::State &state) {
     for (int32_t c = 10; c < 15; ++c)
       for (int32_t k = 0; k < 4; ++k) {
         app::PARTICLE p = {};
-        p.FractionX = static_cast<uint16_t>(app::Random());
-        p.FractionY = static_cast<uint16_t>(app::Random());
+        p.FractionX = static_cast<uint16_t>(Dice.Next());
+        p.FractionY = static_cast<uint16_t>(Dice.Next());
         p.SettingsIndex = settings;
         engine.InsertParticle(c, r, p);
       }
@@ -152,7 +156,6 @@ void BM_ViewDisplayStep100(benchmark::State &state) {
   state.counters["particles"] = engine.GetParticleCount();
   state.counters["pixels_composed"] =
       static_cast<double>(composed) / static_cast<double>(state.iterations());
-  app::SetGeneralStyle(savedGeneral);
 }
 BENCHMARK(BM_ViewDisplayStep100)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,11 @@
 #include "document/Delay.h"
 #include "document/History.h"
 #include "document/HistoryAccess.h"
+#include "document/Session.h"
 #include "engine/Core.h"
-#include "engine/GeneralStyle.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "services/HostPicture.h"
-#include "services/Options.h"
 
 #include <cstddef>
 #include <cstring>
@@ -59,12 +58,16 @@ void CopyArea(Image &target, const Image &source, const PICTURE_RECT &area) {
 } // namespace
 
 struct AppDocMember {
+  explicit AppDocMember(app::Session &session)
+      : Session(session), Engine(session.Seed()), History(session.Options()) {}
+
+  app::Session &Session;
   Core Engine;
   Image Picture;         // 4 bytes a pixel: red, green, blue, alpha
   Image PreviousPicture; // the picture at the last recorded state
   int32_t PictureWidth = 0;
   int32_t PictureHeight = 0;
-  app::History History{GetOptions()};
+  app::History History;
   bool Created = false; // OnCreateDocument completed
   bool Closed = false;  // the picture went back to the host: nothing more is painted or recorded
   // Where Picture may differ from PreviousPicture; outside it they are equal.
@@ -108,7 +111,7 @@ struct AppDocMember {
   void ReplayItem(HistoryReader &reader, bool backward);
 };
 
-AppDoc::AppDoc() : Member(std::make_unique<AppDocMember>()) {}
+AppDoc::AppDoc(Session &session) : Member(std::make_unique<AppDocMember>(session)) {}
 
 AppDoc::~AppDoc() = default;
 
@@ -162,7 +165,7 @@ void AppDoc::Turn() {
     return;
   m.NoteForeignWrites();
   try {
-    m.Engine.Turn(m.Picture, GetGeneralStyle());
+    m.Engine.Turn(m.Picture, m.Session.General());
   } catch (...) {
     m.NoteOwnWrite(m.Whole()); // how far the turn got is unknown
     throw;
@@ -177,7 +180,15 @@ void AppDoc::ClearPicture() {
   m.NoteForeignWrites();
   m.Picture.Clear();
   m.NoteOwnWrite(m.Whole());
+  m.Session.NotePictureAction(SessionChangeClear);
 }
+
+void AppDoc::EraseParticles() {
+  Member->Engine.EraseAllParticles();
+  Member->Session.NotePictureAction(SessionChangeErase);
+}
+
+Session &AppDoc::GetSession() const { return Member->Session; }
 
 PICTURE_RECT AppDoc::TakeDisplayRect() {
   AppDocMember &m = *Member;
@@ -256,16 +267,16 @@ void AppDocMember::ReplayItem(HistoryReader &reader, bool backward) {
   KnownWrites = Picture.GetWriteCount();
 }
 
-void AppDoc::Replay(bool backward) {
+bool AppDoc::Replay(bool backward) {
   AppDocMember &m = *Member;
   if (m.Closed)
-    return;
+    return false;
   m.NoteForeignWrites();
   m.CheckSizes();
   if (!IsRectEmpty(m.Unrecorded)) {
     RecordChange();
     if (backward ? !m.History.CanUndo() : !m.History.CanRedo())
-      return; // recording is off, or the new entry ended the redo steps
+      return false; // recording is off, or the new entry ended the redo steps
   }
   HistoryReader reader(m.History);
   reader.Begin(backward);
@@ -274,11 +285,18 @@ void AppDoc::Replay(bool backward) {
       m.ReplayItem(reader, backward);
   }
   reader.End();
+  return true;
 }
 
-void AppDoc::Undo() { Replay(true); }
+void AppDoc::Undo() {
+  if (Replay(true))
+    Member->Session.NotePictureAction(SessionChangeUndo);
+}
 
-void AppDoc::Redo() { Replay(false); }
+void AppDoc::Redo() {
+  if (Replay(false))
+    Member->Session.NotePictureAction(SessionChangeRedo);
+}
 
 bool AppDoc::CanUndo() const { return !Member->Closed && Member->History.CanUndo(); }
 

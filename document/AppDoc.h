@@ -26,6 +26,7 @@ namespace app {
 
 class History;
 class Image;
+class Session;
 
 // A four-character tag: the int32 whose bytes in memory spell the text.
 constexpr int32_t FourCharacterTag(const char (&text)[5]) {
@@ -43,7 +44,8 @@ struct AppDocMember;
 
 class AppDoc : public Document {
 public:
-  AppDoc();
+  // A document painting with the session's records; its engine starts from the session's seed.
+  explicit AppDoc(Session &session);
   ~AppDoc() override;
 
   // Sizes the engine and the picture for the host's picture and loads it; the loaded picture
@@ -65,12 +67,17 @@ public:
   std::pair<int32_t, int32_t> GetPictureSize() const;
   const History &GetHistory() const;
 
-  // One engine turn on the picture under the program's general style; notes the engine's
+  Session &GetSession() const;
+
+  // One engine turn on the picture under the session's general style; notes the engine's
   // written area for recording and for display.
   void Turn();
   // Every byte of the picture 0 (transparent black); the whole picture is noted as changed.
-  // Nothing is recorded here: the caller records once the engine has no particles.
+  // Nothing is recorded here: the caller records once the engine has no particles. The session
+  // hears of it.
   void ClearPicture();
+  // Erases every particle of the engine; the session hears of it.
+  void EraseParticles();
   // The picture area changed since the last call (the whole picture after loading or a Clear,
   // an entry's area after undo or redo, the engine's written areas after turns); empties it.
   PICTURE_RECT TakeDisplayRect();
@@ -86,6 +93,7 @@ public:
   // A change not yet recorded is recorded first, so that it is never mixed into another
   // entry's bytes: undo then takes that change back, and redo finds nothing left to redo.
   // A stored block that does not fit the picture throws code 2, leaving the undo position.
+  // The session hears of each replayed entry.
   void Undo();
   void Redo();
   bool CanUndo() const;
@@ -94,7 +102,8 @@ public:
   void TrimHistory();
 
 private:
-  void Replay(bool backward);
+  // False when nothing was replayed (recording the pending change left no step to take).
+  bool Replay(bool backward);
 
   std::unique_ptr<AppDocMember> Member;
 };

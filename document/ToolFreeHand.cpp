@@ -43,7 +43,8 @@ namespace {
 // are added left to right as turn's share + particle's share + half the width: floating-point
 // addition does not associate, and another order changes the phase in the last place now and
 // then, enough to break exact replay of a stroke.
-double SwingAngle(const SPRAYSTYLE &settings, int32_t turnCount, int32_t index) {
+double SwingAngle(RandomGenerator &random, const SPRAYSTYLE &settings, int32_t turnCount,
+                  int32_t index) {
   const double w = settings.VelocityWidth;
   const double speed = settings.VelocityRotationSpeed;
   double g = static_cast<double>(turnCount) * speed;
@@ -62,7 +63,7 @@ double SwingAngle(const SPRAYSTYLE &settings, int32_t turnCount, int32_t index) 
     return l - w / 2;
   }
   case VelocityRandom:
-    return Random() * w / 32768 - w / 2;
+    return random.Next() * w / (RandomMax + 1) - w / 2;
   default: // VelocityNoSweep: the direction stays as the spray sets it
     return 0;
   }
@@ -71,8 +72,9 @@ double SwingAngle(const SPRAYSTYLE &settings, int32_t turnCount, int32_t index) 
 // Scatters the particle inside the emission area and hands it to the engine.
 void AddToEngine(Core &engine, const TOOL_EVENT &event, const SPRAYSTYLE &settings,
                  PICTURE_POINT position, VELOCITY velocity, int32_t settingsIndex) {
-  const double radius = Random() * static_cast<double>(settings.Size) / 65534;
-  const double angle = Random() * 2 * Pi / 32767;
+  RandomGenerator &random = engine.GetRandom();
+  const double radius = random.Next() * static_cast<double>(settings.Size) / (2 * RandomMax);
+  const double angle = random.Next() * 2 * Pi / RandomMax;
   EMIT_REQUEST request;
   request.StartVelocity = velocity;
   request.StartPosition = {position.x + std::cos(angle) * radius,
@@ -97,12 +99,12 @@ void EmitParticle(ToolFreeHandMember &m, const TOOL_EVENT &event, PICTURE_POINT 
     v.y += settings.Throwing * motion.y;
   }
   if (settings.VelocityWidth > 0) {
-    const double a = SwingAngle(settings, m.TurnCount, index) * 2 * Pi / 360;
+    const double a = SwingAngle(engine.GetRandom(), settings, m.TurnCount, index) * 2 * Pi / 360;
     const double c = std::cos(a), s = std::sin(a);
     v = {c * v.x - s * v.y, s * v.x + c * v.y};
   }
   if (settings.VelocityWiggle > 0) {
-    const double d = Random() * settings.VelocityWiggle / 32767;
+    const double d = engine.GetRandom().Next() * settings.VelocityWiggle / RandomMax;
     v.x -= v.x * d;
     v.y -= v.y * d;
   }
@@ -110,7 +112,7 @@ void EmitParticle(ToolFreeHandMember &m, const TOOL_EVENT &event, PICTURE_POINT 
     // A private record with its own first colour, alive exactly as long as the particle: the
     // engine takes its own reference when it accepts the particle, and the guard drops ours.
     SPRAYSTYLE mixed = settings;
-    mixed.Color.Colors[0] = MixRandomColor(settings.Color);
+    mixed.Color.Colors[0] = MixRandomColor(settings.Color, engine.GetRandom());
     const int32_t mixedIndex = engine.RegisterSettings(mixed);
     DecreaseReference guard(&engine, mixedIndex);
     AddToEngine(engine, event, settings, position, v, mixedIndex);
@@ -121,8 +123,8 @@ void EmitParticle(ToolFreeHandMember &m, const TOOL_EVENT &event, PICTURE_POINT 
 
 void StartStroke(ToolFreeHandMember &m, const TOOL_EVENT &event) {
   Core &engine = *event.Engine;
-  m.Settings = CopySprayStyle(ToolIndexCurrent);
-  m.Settings.Color = CopyColorStyle(ToolIndexCurrent);
+  m.Settings = *event.Spray;
+  m.Settings.Color = *event.Color;
   ToEngineUnits(m.Settings);
   if (m.SettingsIndex != -1) {
     const int32_t old = m.SettingsIndex;
@@ -189,7 +191,8 @@ bool ToolFreeHand::IsBusy() const { return Member->State == StateStroking; }
 void ToolFreeHand::OnEvent(TOOL_EVENT &event) {
   ToolFreeHandMember &m = *Member;
   if (m.State == StateIdle) {
-    if (event.EventCode == ToolEventButtonDown && event.Engine != nullptr)
+    if (event.EventCode == ToolEventButtonDown && event.Engine != nullptr &&
+        event.Spray != nullptr && event.Color != nullptr)
       StartStroke(m, event);
     return;
   }

@@ -4,10 +4,10 @@
 // the same numbers as the engine's mode). All three are free-hand tools: while the left button
 // is held, every engine turn emits a burst of particles spread along the path the pointer
 // travelled since the previous turn. The picture view turns window messages into tool events
-// and hands them to the current tool through DispatchToolEvent.
+// and hands them to the current tool through its session's DispatchToolEvent.
 #pragma once
 
-#include "document/ToolStyles.h"
+#include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/SprayStyle.h"
 
@@ -47,12 +47,15 @@ struct TOOL_EVENT {
   Core *Engine;           // the document's particle engine
   int32_t EventCode;      // ToolEvent...
   int32_t KeyCode;        // the virtual-key code of key events, 0 otherwise
+  // The current tool's stored styles; the session fills them in when it dispatches. A stroke
+  // copies them when it starts.
+  const SPRAYSTYLE *Spray;
+  const COLORSTYLE *Color;
 };
 
 // One row of the fixed tool table.
 struct TOOL_INFO {
   const char *Name;         // the "Tool" setting's value and the prefix of the tool's sections
-  int32_t CommandId;        // the tool button
   bool UsesColorComponents; // red, green and blue of the two colours matter (Paint only)
   bool UsesOpacity;         // the opacity of the two colours matters
   bool HasSprayStyle;       // the tool has its own spray settings group
@@ -124,46 +127,16 @@ private:
   int32_t Index;
 };
 
-// The tool table row of a tool index 0..2 (-1: the current tool). Other indices throw
-// std::out_of_range.
+// The tool table row of a tool index 0..2. Other indices throw std::out_of_range.
 const TOOL_INFO &GetToolInfo(int32_t tool);
 // The index of the tool whose name is exactly the text (byte-wise, case-sensitive); -1 if none.
 int32_t FindToolByName(const char *name);
+// A new tool object for the tool index 0..2.
+std::unique_ptr<ToolBase> MakeTool(int32_t tool);
 
-// The index of the current tool, 0..2; the per-tool styles resolve the tool index -1 through it.
-int32_t GetCurrentTool();
-
-// Loads or saves the text value "Tool" (the current tool's name) in the store's root section.
-// A loaded name that matches no tool selects Paint.
-void ExchangeToolSetting(Registry &store);
-// Start of a run: the "Tool" setting, then the current tool object.
-void CreateTools(Registry &store);
-// End of a run: saves the "Tool" setting.
-void SaveTools(Registry &store);
-// Destroys the current tool object (exit). Events dispatched afterwards are ignored.
-void DestroyTools();
-
-// Replaces the current tool object by a new one for the tool index, even when it is the
-// current tool already, and tells the windows through the tool-changed hook. Throws
-// app::Exception code 6, changing nothing, while the current tool is busy (stroking), and
-// std::out_of_range for an index outside 0..2. The caller (the view) sends the cancel event
-// first and sets the engine's mode afterwards, which erases all particles; SwitchTool does all
-// three.
-void SelectTool(int32_t tool);
-// The view's whole tool switch: cancels a stroke in progress (with the engine, when not
-// null), SelectTool, then the engine's SetMode with the new index.
-void SwitchTool(int32_t tool, Core *engine);
-
-// Hands the event to the current tool inside a ToolCanceler.
-void DispatchToolEvent(TOOL_EVENT &event);
-bool IsToolCapturing();
-bool IsToolBusy();
-
-// Called by SelectTool after every switch with the new tool index. The program's windows
-// install a hook that broadcasts their tool-changed message to the main frame, its view and
-// each existing panel; the tools have no windows of their own. Null (the default) notifies no one.
-using ToolChangedHook = void (*)(int32_t tool);
-void SetToolChangedHook(ToolChangedHook hook);
+// Loads or saves the text value "Tool" (the name of the tool index) in the store's root
+// section. A loaded name that matches no tool selects Paint.
+void ExchangeToolSetting(Registry &store, int32_t &tool);
 
 // Sees every emission request just before it goes to the engine's AddParticle, while the
 // request's settings index is still held; for the stroke renderer's statistics and for tests.

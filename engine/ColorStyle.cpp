@@ -94,8 +94,8 @@ uint32_t MixColors(uint32_t c0, uint32_t c1, int32_t t) {
   return result;
 }
 
-uint32_t MixRandomColor(const COLORSTYLE &style) {
-  return MixColors(style.Colors[0], style.Colors[1], Random());
+uint32_t MixRandomColor(const COLORSTYLE &style, RandomGenerator &random) {
+  return MixColors(style.Colors[0], style.Colors[1], random.Next());
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 // uint32 values whose little-endian bytes are red, green, blue, alpha.
 #pragma once
 
+#include "foundation/Random.h"
 #include "services/FieldTable.h"
 
 #include <cstddef>
@@ -19,7 +20,12 @@ enum {
   ColoringGradation = 1,
   ColoringCycle = 2,
   ColoringRandom = 3,
+  ColoringCount = 4,
 };
+
+// The colouring modes' names by mode, as stroke scripts write them.
+inline constexpr const char *ColoringNames[ColoringCount] = {"single", "gradation", "cycle",
+                                                             "random"};
 
 // 20 bytes, 4-byte aligned; the three bytes after useFore are zero wherever a record is built.
 struct COLORSTYLE {
@@ -85,8 +91,8 @@ uint32_t ParticleColor(const COLORSTYLE &color, int32_t life, int32_t age, int32
 
 // Blends the two colours channel by channel: ((32767 - t) * c0 + t * c1) / 32767, t 0..32767.
 uint32_t MixColors(uint32_t c0, uint32_t c1, int32_t t);
-// The per-particle colour of random colouring: MixColors of the two colours with one fresh
-// app::Random() draw, so the result lies on the line between them.
-uint32_t MixRandomColor(const COLORSTYLE &style);
+// The per-particle colour of random colouring: MixColors of the two colours with one fresh draw
+// of the generator, so the result lies on the line between them.
+uint32_t MixRandomColor(const COLORSTYLE &style, RandomGenerator &random);
 
 } // namespace app

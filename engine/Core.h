@@ -4,13 +4,15 @@
 // accumulated colour is blended into the picture), forces (velocities change under the pull and
 // push of neighbours, viscosity, global gravity, spin, brake and the speed limit) and move
 // (particles age, die, split and move into the other grid, which then becomes the current one).
-// New particles enter between turns through AddParticle. Everything random draws from
-// app::Random(), so a turn replays identically from the same seed. No memory is allocated during
-// a turn: all buffers are sized by SetPictureSize.
+// New particles enter between turns through AddParticle. Everything random draws from the
+// engine's own generator (the tools that emit into it draw from it too), so a turn replays
+// identically from the same seed, and a second engine never shifts this one's sequence. No memory
+// is allocated during a turn: all buffers are sized by SetPictureSize.
 #pragma once
 
 #include "engine/Particle.h"
 #include "engine/ParticleInfoList.h"
+#include "foundation/Random.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,7 +68,8 @@ struct CoreMember;
 
 class Core {
 public:
-  Core();
+  // An engine whose generator starts from the seed.
+  explicit Core(uint32_t seed = 1);
   Core(const Core &) = delete;
   Core &operator=(const Core &) = delete;
   ~Core();
@@ -79,6 +82,11 @@ public:
   // value throws std::out_of_range and changes nothing).
   void SetMode(int32_t mode);
   int32_t GetMode() const;
+
+  // The engine's generator: its passes, and the tools emitting into it, draw from it.
+  RandomGenerator &GetRandom();
+  // Restarts the generator's sequence from the seed.
+  void SeedRandom(uint32_t seed);
 
   // One turn on the picture: Draw, ComputeForces, Move, under the given gravity and
   // liveliness. The picture must have the size given to SetPictureSize and 4 bytes a pixel;

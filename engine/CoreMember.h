@@ -6,6 +6,7 @@
 #include "engine/Core.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Buffer.h"
+#include "foundation/Random.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,7 @@ void BuildBrushLanes(const unsigned char *brushes, unsigned char *lanes);
 #endif
 
 struct CoreMember {
+  RandomGenerator Random; // the engine's own sequence
   ParticleInfoList ParticleInfos;
   Buffer<SUM> Sums[2];
   int32_t PictureWidth = 0;

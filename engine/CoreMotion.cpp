@@ -52,6 +52,7 @@ struct PAIR_SOURCE {
   const FORCE_SETTINGS *Settings;
   int32_t SettingsIndex;
   const PARTICLE_INFO_ITEM *Items;
+  RandomGenerator *Random; // the engine's generator, for the random push
 };
 
 // Interacts P (accumulator acc) with the particles from slot `from` on of a cell that lies
@@ -127,10 +128,10 @@ Interact(const PAIR_SOURCE &source, SUM &acc, const CELL &other, int32_t from, i
         e.FlowWeight += pw;
       }
     } else if (randomPush) {
-      const int32_t r1 = Random();
-      const int32_t r2 = Random();
-      fx = r1 * 0.01 / 32767;
-      fy = r2 * 0.01 / 32767;
+      const int32_t r1 = source.Random->Next();
+      const int32_t r2 = source.Random->Next();
+      fx = r1 * 0.01 / RandomMax;
+      fy = r2 * 0.01 / RandomMax;
     } else {
       fx = 0;
       fy = 0;
@@ -150,10 +151,10 @@ Interact(const PAIR_SOURCE &source, SUM &acc, const CELL &other, int32_t from, i
 // Rotates a velocity by base angle a and a random spread s (radians); with both 0 nothing
 // happens and no random number is drawn. Positive angles turn counter-clockwise on the screen
 // (y points down).
-void Rotate(double &vx, double &vy, double a, double s) {
+void Rotate(RandomGenerator &random, double &vx, double &vy, double a, double s) {
   if (a == 0 && s == 0)
     return;
-  double angle = a + s * Random() / 32767 - s / 2;
+  double angle = a + s * random.Next() / RandomMax - s / 2;
   double c = std::cos(angle);
   double n = std::sin(angle);
   double x = vx * c + vy * n;
@@ -196,7 +197,7 @@ void Core::ComputeForces(const GENERALSTYLE &general) {
         const double pfy = p.FractionY * unit;
         const double pvx = p.VelocityX;
         const double pvy = p.VelocityY;
-        PAIR_SOURCE source = {pfx, pfy, pvx, pvy, &ps, cachedIndex, items};
+        PAIR_SOURCE source = {pfx, pfy, pvx, pvy, &ps, cachedIndex, items, &m.Random};
         SUM acc = s; // P's accumulator, with the shares of the particles before it
         const CELL *here = &cell;
         const CELL *below = here + columns;
@@ -209,7 +210,7 @@ void Core::ComputeForces(const GENERALSTYLE &general) {
         double vx = pvx;
         double vy = pvy;
         if (ps.UseSpin && p.Age != 0 && ps.SpinStep > 0 && p.Age % ps.SpinStep == 0)
-          Rotate(vx, vy, ps.SpinAngle, ps.SpinAngleWiggle);
+          Rotate(m.Random, vx, vy, ps.SpinAngle, ps.SpinAngleWiggle);
         const double weight = acc.FlowWeight;
         if (weight > 0) {
           const double meanX = acc.FlowX / weight;
@@ -249,7 +250,7 @@ int32_t CoreMember::Place(const PARTICLE &p, int32_t column, int32_t row, double
                           double spread, int32_t generations, double lively) {
   double vx = p.VelocityX;
   double vy = p.VelocityY;
-  Rotate(vx, vy, angle, spread);
+  Rotate(Random, vx, vy, angle, spread);
   const double x = column + p.FractionX / double(FractionUnit) + vx * lively;
   const double y = row + p.FractionY / double(FractionUnit) + vy * lively;
   if (!IsInterior(x, y))
@@ -299,7 +300,8 @@ void Core::Move(const GENERALSTYLE &general) {
         }
         bool split = false;
         if (BRUSHMOTE_FIELD(bool, item, UseSplit) && p.Age != 0 && p.Generations > 0)
-          split = Random() / 32767.0 <= BRUSHMOTE_FIELD(double, item, SplitRate);
+          split = m.Random.Next() / static_cast<double>(RandomMax) <=
+                  BRUSHMOTE_FIELD(double, item, SplitRate);
         int32_t placed = 0;
         if (!split) {
           placed = m.Place(p, c, r, 0, 0, p.Generations, lively);

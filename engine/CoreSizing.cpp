@@ -9,7 +9,7 @@
 
 namespace app {
 
-Core::Core() : Member(new CoreMember) {}
+Core::Core(uint32_t seed) : Member(new CoreMember) { Member->Random.Seed(seed); }
 
 Core::~Core() = default;
 
@@ -98,6 +98,10 @@ void Core::SetMode(int32_t mode) {
 
 int32_t Core::GetMode() const { return Member->Mode; }
 
+RandomGenerator &Core::GetRandom() { return Member->Random; }
+
+void Core::SeedRandom(uint32_t seed) { Member->Random.Seed(seed); }
+
 void Core::Turn(Image &picture, const GENERALSTYLE &general) {
   Draw(picture);
   ComputeForces(general);
@@ -109,10 +113,10 @@ void Core::AddParticle(const EMIT_REQUEST &request) {
   if (!m.ParticleInfos.IsInUse(request.SettingsIndex))
     throw std::out_of_range("particle settings index not in use");
   // A random shift of up to one pixel right and down.
-  const int32_t r1 = Random();
-  const int32_t r2 = Random();
-  const double x = request.StartPosition.x + r1 / 32767.0;
-  const double y = request.StartPosition.y + r2 / 32767.0;
+  const int32_t r1 = m.Random.Next();
+  const int32_t r2 = m.Random.Next();
+  const double x = request.StartPosition.x + r1 / static_cast<double>(RandomMax);
+  const double y = request.StartPosition.y + r2 / static_cast<double>(RandomMax);
   const double gx = (m.OffsetX + x) * 0.0625;
   const double gy = (m.OffsetY + y) * 0.0625;
   if (!m.IsInterior(gx, gy))

@@ -6,45 +6,28 @@
 
 namespace app {
 
-namespace {
-
-GENERALSTYLE TheGeneralStyle = DefaultGeneralStyle();
-
-void Derive(GENERALSTYLE &style) {
+void DeriveGeneralStyle(GENERALSTYLE &style) {
   const FieldUnit unit = GeneralFields[GeneralGravity].Unit;
   style.EngineGravityX = EngineValue(unit, style.GravityX);
   style.EngineGravityY = EngineValue(unit, style.GravityY);
 }
 
-} // namespace
-
 GENERALSTYLE DefaultGeneralStyle() {
   GENERALSTYLE style;
   std::memset(&style, 0, sizeof style);
   SetFieldDefaults(style, GeneralFields);
-  Derive(style);
+  DeriveGeneralStyle(style);
   return style;
 }
 
-const GENERALSTYLE &GetGeneralStyle(GENERALSTYLE *copy) {
-  if (copy)
-    *copy = TheGeneralStyle;
-  return TheGeneralStyle;
-}
-
-void SetGeneralStyle(const GENERALSTYLE &style) {
-  TheGeneralStyle = style;
-  Derive(TheGeneralStyle);
-}
-
-void ExchangeGeneralSettings(Registry &store) {
+void ExchangeGeneralSettings(Registry &store, GENERALSTYLE &style) {
   store.SelectSection(nullptr);
-  ExchangeFields(store, TheGeneralStyle, GeneralFields);
+  ExchangeFields(store, style, GeneralFields);
   if (!store.IsLoading())
     return;
   // A gravity that is not a finite number would turn every particle's position into one.
-  RepairFields(TheGeneralStyle, GeneralFields);
-  Derive(TheGeneralStyle);
+  RepairFields(style, GeneralFields);
+  DeriveGeneralStyle(style);
 }
 
 } // namespace app

@@ -48,14 +48,12 @@ inline constexpr FIELD GeneralFields[GeneralValueCount] = {
 // The defaults with the derived fields computed: parallel, 0.5 downward, Lively 0.5.
 GENERALSTYLE DefaultGeneralStyle();
 
-// The one general style; copies it out too when copy is not null.
-const GENERALSTYLE &GetGeneralStyle(GENERALSTYLE *copy = nullptr);
-// Stores every field as given (no clamping), then recomputes the derived fields.
-void SetGeneralStyle(const GENERALSTYLE &style);
+// Recomputes the derived fields from the stored ones.
+void DeriveGeneralStyle(GENERALSTYLE &style);
 // Loads or saves the general style in the root section. Loading brings the values into their
 // bounds (a gravity that is not a finite number takes its default) and derives the engine
 // values.
-void ExchangeGeneralSettings(Registry &store);
+void ExchangeGeneralSettings(Registry &store, GENERALSTYLE &style);
 
 // The gravity acceleration in cells a turn squared at grid position (x, y) in cells, for a grid
 // of columns x rows cells.

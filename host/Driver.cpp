@@ -2,6 +2,7 @@
 
 #include "foundation/Image.h"
 #include "host/DriveScript.h"
+#include "resources/ids.h"
 #include "tools/picture/PictureFile.h"
 
 #include <windows.h>
@@ -19,7 +20,6 @@ namespace app {
 namespace {
 
 const char MainTitlePrefix[] = "Brushmote";
-const int ViewControlId = 1003;
 const DWORD PollMs = 20;           // between two looks at a window or an answer
 const DWORD SettleMs = 30;         // after each input event, so that the run takes it in order
 const DWORD DragStepMs = 15;       // between two moves of a drag
@@ -208,7 +208,7 @@ HWND DriverMember::MainWindow() {
 }
 
 HWND DriverMember::View() {
-  HWND view = GetDlgItem(MainWindow(), ViewControlId);
+  HWND view = GetDlgItem(MainWindow(), IDC_VIEW);
   if (view == nullptr)
     throw StepFailure{"the main window has no view"};
   return view;
@@ -415,7 +415,7 @@ bool Driver::Load(const std::string &path, std::string &error) {
 
 void Driver::Start(int failureExitCode) {
   Member->FailureExitCode = failureExitCode;
-  Member->QuietQuery = RegisterWindowMessageA("BrushmoteQuietQuery");
+  Member->QuietQuery = RegisterWindowMessageA(QUIET_QUERY_MESSAGE_NAME);
   DriverMember *member = Member.get();
   Member->Thread = std::thread([member] { member->Play(); });
 }

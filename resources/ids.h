@@ -47,6 +47,9 @@
 #define IDC_STATUSBAR 1001
 #define IDC_VIEW 1003
 
+// The name of the registered message that asks the main window whether the painting is at rest.
+#define QUIET_QUERY_MESSAGE_NAME "BrushmoteQuietQuery"
+
 // The Apply button of the dialogs that have one.
 #define IDC_APPLY 1000
 

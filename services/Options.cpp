@@ -4,31 +4,17 @@
 
 namespace app {
 
-namespace {
-
-OPTIONS TheOptions = DefaultOptions();
-
-} // namespace
-
 OPTIONS DefaultOptions() {
   OPTIONS options{};
   SetFieldDefaults(options, OptionFields);
   return options;
 }
 
-const OPTIONS &GetOptions(OPTIONS *copy) {
-  if (copy)
-    *copy = TheOptions;
-  return TheOptions;
-}
-
-void SetOptions(const OPTIONS &options) { TheOptions = options; }
-
-void ExchangeOptionSettings(Registry &store) {
+void ExchangeOptionSettings(Registry &store, OPTIONS &options) {
   store.SelectSection(nullptr);
-  ExchangeFields(store, TheOptions, OptionFields);
+  ExchangeFields(store, options, OptionFields);
   if (store.IsLoading())
-    RepairFields(TheOptions, OptionFields);
+    RepairFields(options, OptionFields);
 }
 
 } // namespace app

@@ -43,11 +43,7 @@ inline constexpr FIELD OptionFields[OptionValueCount] = {
 // 40 ms, every turn, check pattern, 100 entries.
 OPTIONS DefaultOptions();
 
-// The one options record; copies it out too when copy is not null.
-const OPTIONS &GetOptions(OPTIONS *copy = nullptr);
-// Stores all four fields as given.
-void SetOptions(const OPTIONS &options);
 // Loads or saves the options in the root section; loading raises values below their bounds.
-void ExchangeOptionSettings(Registry &store);
+void ExchangeOptionSettings(Registry &store, OPTIONS &options);
 
 } // namespace app

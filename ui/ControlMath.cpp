@@ -102,14 +102,14 @@ LimitVerdict CheckSliderLimit(double limit, double minimum, double maximum) {
   return LimitAccepted;
 }
 
-double LoadedSliderLimit(double limit, double maximum, double fallback) {
-  if (maximum != 0 && !(limit <= maximum)) {
-    return maximum;
-  }
+double LoadedSliderLimit(double limit, double minimum, double maximum, double fallback) {
   if (!std::isfinite(limit)) {
     return fallback;
   }
-  return limit;
+  if (maximum != 0 && limit > maximum) {
+    return maximum;
+  }
+  return limit < minimum ? minimum : limit;
 }
 
 double SliderLimitMaximum(const FIELD &row) {

@@ -61,10 +61,11 @@ enum LimitVerdict : int32_t {
 // `maximum` 0 means none.
 LimitVerdict CheckSliderLimit(double limit, double minimum, double maximum);
 
-// A slider's upper limit as read from the settings: kept as it is (a stored limit below the
-// minimum loads unchanged), except that one above `maximum` (when not 0) or not a finite
-// number is brought to `maximum`, or, without one, to `fallback`.
-double LoadedSliderLimit(double limit, double maximum, double fallback);
+// A slider's upper limit as read from the settings: one that is not a finite number becomes
+// `fallback`, one above `maximum` (when not 0) becomes `maximum` and one below `minimum`
+// becomes `minimum`; any other is kept as it is (a panel whose stored limits may lie below the
+// slider's minimum passes -infinity).
+double LoadedSliderLimit(double limit, double minimum, double maximum, double fallback);
 
 // The highest upper limit a field's slider may have: the field's upper load bound when the
 // field has one (a Count slider can never ask for more particles than a stored Count may

@@ -1,9 +1,6 @@
 #include "ui/SprayCatalog.h"
 
 #include "foundation/Exception.h"
-#include "services/File.h"
-#include "services/String.h"
-#include "services/Paths.h"
 #include "resources/ids.h"
 #include "services/File.h"
 #include "services/Paths.h"

@@ -2,7 +2,6 @@
 
 #include "foundation/Exception.h"
 #include "framework/win32/ErrorReport.h"
-#include "resources/ids.h"
 #include "services/String.h"
 #include "services/win32/Library.h"
 
@@ -26,6 +25,9 @@ namespace {
 
 const char AppWindowClass[] = "AppWindow";
 bool ClassRegistered = false;
+// The class's icon and menu, resource ids of the library (0: none).
+int32_t ClassIcon = 0;
+int32_t ClassMenu = 0;
 
 void RegisterAppWindowClass() {
   if (ClassRegistered) {
@@ -36,11 +38,11 @@ void RegisterAppWindowClass() {
   windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = DefWindowProcA;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BRUSHMOTE));
+  windowClass.hIcon = ClassIcon != 0 ? LoadIconA(instance, MAKEINTRESOURCEA(ClassIcon)) : nullptr;
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   windowClass.hbrBackground =
       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
-  windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
+  windowClass.lpszMenuName = ClassMenu != 0 ? MAKEINTRESOURCEA(ClassMenu) : nullptr;
   windowClass.lpszClassName = AppWindowClass;
   if (RegisterClassA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     throw Exception(ErrorCreateWindow);
@@ -51,6 +53,17 @@ void RegisterAppWindowClass() {
 const Window *MainWindowObject = nullptr;
 
 } // namespace
+
+void SetAppWindowResources(int32_t iconId, int32_t menuId) {
+  if (ClassRegistered && (iconId != ClassIcon || menuId != ClassMenu)) {
+    // Registered with others: registered anew at the next window, once no window uses it.
+    if (UnregisterClassA(AppWindowClass, GetLibraryHandle()) == 0)
+      return;
+    ClassRegistered = false;
+  }
+  ClassIcon = iconId;
+  ClassMenu = menuId;
+}
 
 Window::Window() : Member(std::make_unique<WindowMember>()) {}
 

@@ -118,5 +118,10 @@ void SetMainWindowObject(const Window *window);
 HWND GetMainWindow();
 // Posts the quit message (exit code 0).
 void QuitLoop();
+// The icon and the menu (resource ids of the library; 0, the start: none) of the shared
+// "AppWindow" class, which top-level windows of the class show. The program sets them before it
+// makes its first window; a change after the class was registered takes effect once no window
+// of the class is left.
+void SetAppWindowResources(int32_t iconId, int32_t menuId);
 
 } // namespace app

@@ -1,15 +1,8 @@
 #include "plugin/win32/Application.h"
 
-#include "document/ToolStyles.h"
-#include "document/Tools.h"
-#include "engine/GeneralStyle.h"
-#include "engine/SprayStyle.h"
+#include "document/Session.h"
 #include "framework/win32/ErrorReport.h"
-#include "services/Registry.h"
-#include "services/win32/RegistryMedia.h"
-#include "services/Options.h"
 #include "plugin/win32/UserInterface.h"
-#include "services/Options.h"
 #include "services/Registry.h"
 #include "services/win32/RegistryMedia.h"
 #include "ui/win32/AppWiring.h"
@@ -18,32 +11,29 @@
 
 namespace app {
 
-Application::~Application() {
-  DestroyTools();
-  DestroyUserInterface();
-}
+struct ApplicationMember {
+  app::Session Session;
+};
+
+Application::Application() : Member(std::make_unique<ApplicationMember>()) {}
+
+Application::~Application() { DestroyUserInterface(); }
 
 void Application::Start(HWND ownerWindow) {
   Registry store;
   BeginSettingsStore(store, true);
-  ExchangeOptionSettings(store);
-  ExchangeSpraySettings(store);
-  CreateTools(store);
-  ExchangeColorSettings(store);
-  ExchangeGeneralSettings(store);
-  BuildUserInterface(store, ownerWindow);
+  Member->Session.Exchange(store);
+  BuildUserInterface(store, ownerWindow, Member->Session);
 }
 
 void Application::End() {
   Registry store;
   BeginSettingsStore(store, false);
-  ExchangeOptionSettings(store);
-  ExchangeSpraySettings(store);
-  SaveTools(store);
-  ExchangeColorSettings(store);
-  ExchangeGeneralSettings(store);
+  Member->Session.Exchange(store);
   SaveUserInterface(store);
 }
+
+Session &Application::GetSession() { return Member->Session; }
 
 bool Application::Idle() {
   try {

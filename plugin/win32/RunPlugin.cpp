@@ -3,7 +3,6 @@
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/Window.h"
 #include "plugin/win32/Application.h"
-#include "services/win32/Library.h"
 #include "resources/ids.h"
 #include "services/win32/Library.h"
 #include "ui/win32/AppWiring.h"

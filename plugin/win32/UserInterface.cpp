@@ -1,20 +1,19 @@
 #include "plugin/win32/UserInterface.h"
 
-#include "document/Tools.h"
-#include "services/Registry.h"
+#include "document/Session.h"
 #include "framework/win32/Panel.h"
 #include "services/Registry.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
-#include "ui/win32/CatalogPanel.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/CatalogPanel.h"
 #include "ui/win32/ColorPanel.h"
 #include "ui/win32/GeneralPanel.h"
 #include "ui/win32/SprayPanel.h"
 
 namespace app {
 
-void BuildUserInterface(Registry &store, HWND hostWindow) {
+void BuildUserInterface(Registry &store, HWND hostWindow, Session &session) {
   if (hostWindow != nullptr && IsWindowEnabled(hostWindow)) {
     EnableWindow(hostWindow, FALSE);
     SetHostWindow(hostWindow);
@@ -23,10 +22,10 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   for (int32_t index = 0; index < PanelCount; ++index) {
     SetPanel(index, nullptr);
   }
-  SetPanel(PanelGeneral, new GeneralPanel);
-  SetPanel(PanelColor, new ColorPanel);
-  SetPanel(PanelCatalog, new CatalogPanel);
-  SetPanel(PanelSpray, new SprayPanel);
+  SetPanel(PanelGeneral, new GeneralPanel(session));
+  SetPanel(PanelColor, new ColorPanel(session));
+  SetPanel(PanelCatalog, new CatalogPanel(session));
+  SetPanel(PanelSpray, new SprayPanel(session));
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->LoadSettings(store);
@@ -36,10 +35,10 @@ void BuildUserInterface(Registry &store, HWND hostWindow) {
   SetMainFrame(frame);
   frame->ExchangeFrameSettings(store);
   // The view comes with its painting document.
-  auto *view = new AppView;
+  auto *view = new AppView(session);
   frame->SetView(view);
   view->SetFrame(frame);
-  SetToolChangedHook(&BroadcastToolChanged);
+  ListenToSession(&session);
   frame->CreateWindows(hostWindow);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
@@ -65,7 +64,7 @@ void DestroyUserInterface() {
     EnableWindow(host, TRUE);
     SetHostWindow(nullptr);
   }
-  SetToolChangedHook(nullptr);
+  ListenToSession(nullptr);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
       panel->OnShutdown();

@@ -156,13 +156,15 @@ TEST(SliderLimit, StoredLimitsLoadUnchangedUpToTheFieldsOwnBound) {
   EXPECT_EQ(0.0, app::SliderLimitMaximum(app::GeneralFields[app::GeneralGravity]));
   EXPECT_EQ(0.0, app::SliderLimitMaximum(app::SprayFields[app::SpraySize]));
 
-  EXPECT_EQ(0.0005, app::LoadedSliderLimit(0.0005, 0, 5)); // below the minimum: kept
-  EXPECT_EQ(-2.0, app::LoadedSliderLimit(-2, 0, 5));
-  EXPECT_EQ(5.0, app::LoadedSliderLimit(NaN, 0, 5));
-  EXPECT_EQ(5.0, app::LoadedSliderLimit(std::numeric_limits<double>::infinity(), 0, 5));
-  EXPECT_EQ(50.0, app::LoadedSliderLimit(50, countMaximum, 50));
-  EXPECT_EQ(countMaximum, app::LoadedSliderLimit(1e6, countMaximum, 50));
-  EXPECT_EQ(countMaximum, app::LoadedSliderLimit(NaN, countMaximum, 50));
+  const double none = -std::numeric_limits<double>::infinity();  // no minimum
+  EXPECT_EQ(0.0005, app::LoadedSliderLimit(0.0005, none, 0, 5)); // below the minimum: kept
+  EXPECT_EQ(-2.0, app::LoadedSliderLimit(-2, none, 0, 5));
+  EXPECT_EQ(5.0, app::LoadedSliderLimit(NaN, none, 0, 5));
+  EXPECT_EQ(5.0, app::LoadedSliderLimit(std::numeric_limits<double>::infinity(), none, 0, 5));
+  EXPECT_EQ(50.0, app::LoadedSliderLimit(50, 1, countMaximum, 50));
+  EXPECT_EQ(countMaximum, app::LoadedSliderLimit(1e6, 1, countMaximum, 50));
+  EXPECT_EQ(50.0, app::LoadedSliderLimit(NaN, 1, countMaximum, 50)); // not a number: the default
+  EXPECT_EQ(1.0, app::LoadedSliderLimit(0.5, 1, countMaximum, 50));  // below the minimum
 }
 
 } // namespace

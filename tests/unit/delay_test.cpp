@@ -8,6 +8,9 @@
 
 namespace {
 
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
+
 using app::Delay;
 using Bytes = std::vector<unsigned char>;
 
@@ -48,17 +51,17 @@ int32_t Apply(Bytes &picture, const Bytes &block, bool add) {
 Bytes RandomBytes(size_t n) {
   Bytes b(n);
   for (auto &x : b)
-    x = static_cast<unsigned char>(app::Random());
+    x = static_cast<unsigned char>(Dice.Next());
   return b;
 }
 
 TEST(Delay, DifferenceRoundTrips) {
-  app::SeedRandom(7);
+  Dice.Seed(7);
   const Bytes noise = RandomBytes(50000);
   Bytes sparse(100000, 128);
   Bytes sparseChanged = sparse;
   for (size_t i = 0; i < sparse.size(); i += 997)
-    sparseChanged[i] = static_cast<unsigned char>(app::Random());
+    sparseChanged[i] = static_cast<unsigned char>(Dice.Next());
   struct Case {
     const char *name;
     Bytes before, after;
@@ -113,7 +116,7 @@ TEST(Delay, DifferenceStopsAtTheShorterSource) {
 // through the windows, deliver every byte once: also the last window of a decompressor, which
 // the stream end arrives with.
 TEST(Delay, ReadsOfAnySizeDeliverEveryByte) {
-  app::SeedRandom(3);
+  Dice.Seed(3);
   const Bytes data = RandomBytes(20000);
   const Bytes zero(data.size(), 0);
   bool changed = false;
@@ -151,7 +154,7 @@ TEST(Delay, ReadsOfAnySizeDeliverEveryByte) {
 
 // A block that zlib cannot decode is an error, never a silently short difference.
 TEST(Delay, DamagedBlockThrows) {
-  app::SeedRandom(11);
+  Dice.Seed(11);
   const Bytes data = RandomBytes(40000);
   app::DelayBuffer source(data.data(), static_cast<int32_t>(data.size()));
   const Bytes block = Compress(source);

@@ -1,5 +1,6 @@
 #include "document/AppDoc.h"
 #include "document/History.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
@@ -11,8 +12,6 @@
 #include "services/HostPicture.h"
 #include "services/Options.h"
 
-#include "tests/unit/saved_records.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The tests' own sequence for pictures and painting actions.
+app::RandomGenerator Dice;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -69,9 +71,9 @@ struct TestHost {
     Color.resize(pixels * 3);
     Alpha.resize(pixels);
     for (auto &b : Color)
-      b = static_cast<unsigned char>(app::Random());
+      b = static_cast<unsigned char>(Dice.Next());
     for (auto &b : Alpha)
-      b = static_cast<unsigned char>(app::Random());
+      b = static_cast<unsigned char>(Dice.Next());
     StoredColor.assign(pixels * 3, 0);
     StoredAlpha.assign(pixels, 0);
     StoredRows = 0;
@@ -110,18 +112,14 @@ Bytes BytesOf(const app::Image &image) {
 class AppDocTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Saved = app::GetOptions();
     SetHistoryMax(100);
-    app::SeedRandom(1234);
+    Dice.Seed(1234);
   }
-  void TearDown() override {
-    app::GetBufferHeapStatistics().FailCountdown = -1;
-    app::SetOptions(Saved);
-  }
-  static void SetHistoryMax(int32_t max) {
-    app::OPTIONS o = app::GetOptions();
+  void TearDown() override { app::GetBufferHeapStatistics().FailCountdown = -1; }
+  void SetHistoryMax(int32_t max) {
+    app::OPTIONS o = Session.Options();
     o.HistoryMax = max;
-    app::SetOptions(o);
+    Session.SetOptions(o);
   }
   void Open(int32_t width, int32_t height) {
     TestHost::Offer(width, height);
@@ -133,18 +131,18 @@ protected:
     app::Image &picture = Doc.GetPicture();
     unsigned char *bits = picture.GetWritableBits();
     const int32_t size = picture.GetByteSize();
-    const int32_t spots = 1 + app::Random() % 40;
+    const int32_t spots = 1 + Dice.Next() % 40;
     for (int32_t i = 0; i < spots; ++i) {
-      const int32_t at = (app::Random() * 32768 + app::Random()) % size;
-      bits[at] = static_cast<unsigned char>(bits[at] + 1 + app::Random() % 255);
+      const int32_t at = (Dice.Next() * 32768 + Dice.Next()) % size;
+      bits[at] = static_cast<unsigned char>(bits[at] + 1 + Dice.Next() % 255);
     }
   }
   void ExpectRecordedState() {
     EXPECT_EQ(BytesOf(Doc.GetPreviousPicture()), BytesOf(Doc.GetPicture()));
   }
 
-  app::OPTIONS Saved{};
-  app::AppDoc Doc;
+  app::Session Session;
+  app::AppDoc Doc{Session};
 };
 
 TEST_F(AppDocTest, LoadsTheHostPictureAndHandsItBack) {
@@ -208,9 +206,42 @@ TEST_F(AppDocTest, ClosingReleasesWhatOnlyPaintingNeeds) {
   EXPECT_EQ(Doc.GetEngine().GetPictureWidth(), 8);
 }
 
+// Hears the session's picture actions.
+class ActionRecorder : public app::SessionListener {
+public:
+  void OnSessionChange(app::Session &, const app::SESSION_CHANGE &change) override {
+    Kinds.push_back(change.Kind);
+  }
+  std::vector<int32_t> Kinds;
+};
+
+TEST_F(AppDocTest, PictureActionsAreHeardThroughTheSessionOnceEach) {
+  Open(16, 12);
+  ActionRecorder recorder;
+  Session.AddListener(&recorder);
+  // With recording off, an undo over a pending change replays nothing and tells no one.
+  SetHistoryMax(0);
+  Paint();
+  Doc.Undo();
+  EXPECT_EQ(recorder.Kinds, std::vector<int32_t>{app::SessionChangeOptions});
+  SetHistoryMax(100);
+  recorder.Kinds.clear();
+  Paint();
+  Doc.RecordChange();
+  Doc.Undo();
+  Doc.Redo();
+  Doc.ClearPicture();
+  Doc.EraseParticles();
+  EXPECT_EQ(recorder.Kinds,
+            (std::vector<int32_t>{app::SessionChangeUndo, app::SessionChangeRedo,
+                                  app::SessionChangeClear, app::SessionChangeErase}));
+  Session.RemoveListener(&recorder);
+}
+
 TEST(AppDoc, UncreatedDocumentHandsNothingBack) {
   TestHost::Offer(8, 8);
-  app::AppDoc doc;
+  app::Session session;
+  app::AppDoc doc(session);
   doc.OnCloseDocument();
   EXPECT_EQ(TestHost::StoredRows, 0);
 }
@@ -422,26 +453,20 @@ class DocumentStrokes : public AppDocTest {
 protected:
   void SetUp() override {
     AppDocTest::SetUp();
-    app::DestroyTools();
     for (int32_t tool = 0; tool < app::ToolCount; ++tool) {
-      app::SPRAYSTYLE spray = app::CopySprayStyle(tool);
+      app::SPRAYSTYLE spray = Session.Spray(tool);
       spray.Count = 6;
       spray.Life = 12;
-      app::SetSprayStyle(spray, tool);
-      app::COLORSTYLE color = app::CopyColorStyle(tool);
-      app::SetColorStyle(color, tool);
+      Session.SetSpray(spray, tool);
     }
   }
-  void TearDown() override {
-    app::DestroyTools();
-    AppDocTest::TearDown();
-  }
 
-  int32_t RandomBelow(int32_t n) { return app::Random() % n; }
+  int32_t RandomBelow(int32_t n) { return Dice.Next() % n; }
 
   void Send(int32_t code, double x, double y) {
-    app::TOOL_EVENT event = {{x, y}, &Doc.GetPicture(), &Doc.GetEngine(), code, 0};
-    app::DispatchToolEvent(event);
+    app::TOOL_EVENT event = {{x, y}, &Doc.GetPicture(), &Doc.GetEngine(), code,
+                             0,      nullptr,           nullptr};
+    Session.DispatchToolEvent(event);
   }
 
   // One turn through the document; every pixel it changes lies in the engine's written area.
@@ -467,7 +492,7 @@ protected:
 
   // A stroke of the tool from a random point with a few moves, then every particle lives out.
   void Stroke(int32_t tool) {
-    app::SwitchTool(tool, &Doc.GetEngine());
+    Session.SwitchTool(tool, &Doc.GetEngine());
     const auto [w, h] = Doc.GetPictureSize();
     auto x = [&] { return double(RandomBelow(w + 16) - 8); };
     auto y = [&] { return double(RandomBelow(h + 16) - 8); };
@@ -555,7 +580,6 @@ protected:
     }
   }
 
-  testing_support::SavedRecords SavedStyles;
   Bytes Shown;
 };
 
@@ -583,7 +607,7 @@ TEST_F(DocumentStrokes, HistoryAndDisplayFollowTheStroke) {
   Open(333, 517);
   Doc.TakeDisplayRect();
   const Bytes before = BytesOf(Doc.GetPicture());
-  app::SwitchTool(app::ToolIndexPaint, &Doc.GetEngine());
+  Session.SwitchTool(app::ToolIndexPaint, &Doc.GetEngine());
   Send(app::ToolEventButtonDown, 20, 30);
   Send(app::ToolEventButtonUp, 20, 30);
   while (Doc.GetEngine().HasParticles())

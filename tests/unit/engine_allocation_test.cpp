@@ -69,7 +69,7 @@ TEST_F(EngineAllocation, TurnsAndEmissionAllocateNothing) {
                                      3};
         engine.AddParticle(request);
       }
-      engine.Turn(picture, app::GetGeneralStyle());
+      engine.Turn(picture, General);
     }
 
     EXPECT_EQ(app::GetBufferHeapStatistics().Allocations, blocks) << "mode " << mode;

@@ -239,15 +239,15 @@ TEST_F(EngineDraw, BlurPaintsWithTheColourPickedUpInThePreviousTurn) {
   EXPECT_EQ(Engine.GetCell(4, 2).Slots[0].Sample, Red);
 
   // Turn 1 at column 45: red (picked up when added) lands on the blue left of the edge.
-  Engine.Turn(Picture, app::GetGeneralStyle());
+  Engine.Turn(Picture, General);
   EXPECT_NE(Get(43, 15), Blue);
   EXPECT_GT(Get(43, 15) & 0xFF, 0u);
   // Turn 2 at column 29, on blue: still red, picked up in turn 1.
-  Engine.Turn(Picture, app::GetGeneralStyle());
+  Engine.Turn(Picture, General);
   EXPECT_GT(Get(27, 15) & 0xFF, 0u);
   // Turn 3 at column 13: blue, picked up in turn 2, on blue changes nothing.
   std::vector<unsigned char> before = Bytes();
-  Engine.Turn(Picture, app::GetGeneralStyle());
+  Engine.Turn(Picture, General);
   EXPECT_EQ(Bytes(), before);
 }
 
@@ -277,7 +277,7 @@ TEST_F(EngineDraw, AnEmptyPictureDrawsNothing) {
   Start(0, 0);
   const int32_t index = Style(Red);
   ASSERT_TRUE(Engine.InsertParticle(1, 1, MakeParticle(index)));
-  Engine.Turn(Picture, app::GetGeneralStyle());
+  Engine.Turn(Picture, General);
   EXPECT_EQ(Engine.GetParticleCount(), 1);
 }
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
+
 using app::ParticleInfoList;
 using app::SPRAYSTYLE;
 
@@ -188,10 +191,10 @@ TEST(ParticleInfoList, KeepsItsInvariantsThroughRandomUse) {
   std::map<int32_t, int32_t> references; // index -> count
   std::map<int32_t, int32_t> indexOfVariant;
   std::map<int32_t, int32_t> variantOfIndex;
-  app::SeedRandom(12345);
+  Dice.Seed(12345);
   for (int32_t step = 0; step < 4000; ++step) {
-    const int32_t variant = app::Random() % 160;
-    if (app::Random() % 3 != 0 || references.empty()) {
+    const int32_t variant = Dice.Next() % 160;
+    if (Dice.Next() % 3 != 0 || references.empty()) {
       SPRAYSTYLE style = enginetest::EngineStyle();
       // One key for each variant, with differences spread over the key: colour, a double, a
       // flag and an int.
@@ -211,7 +214,7 @@ TEST(ParticleInfoList, KeepsItsInvariantsThroughRandomUse) {
       ++references[index];
     } else {
       auto it = references.begin();
-      std::advance(it, app::Random() % static_cast<int32_t>(references.size()));
+      std::advance(it, Dice.Next() % static_cast<int32_t>(references.size()));
       const int32_t index = it->first;
       list.Release(index);
       if (--it->second == 0)

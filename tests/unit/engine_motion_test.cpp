@@ -97,7 +97,7 @@ TEST_F(EngineMotion, PairForcesFollowTheFirstParticlesRanges) {
     const int32_t index = engine.RegisterSettings(style);
     engine.InsertParticle(4, 4, MakeParticle(index, 24576)); // x = 4.75
     engine.InsertParticle(5, 4, MakeParticle(index, 8192));  // x = 5.25
-    engine.ComputeForces(app::GetGeneralStyle());
+    engine.ComputeForces(General);
     EXPECT_FLOAT_EQ(engine.GetCell(4, 4).Slots[0].VelocityX, c.expectedOnP);
     EXPECT_FLOAT_EQ(engine.GetCell(5, 4).Slots[0].VelocityX, -c.expectedOnP);
     EXPECT_EQ(engine.GetCell(4, 4).Slots[0].VelocityY, 0);
@@ -118,7 +118,7 @@ TEST_F(EngineMotion, NoForceBeyondOneCellEvenWithTheWidestRanges) {
   Engine.InsertParticle(5, 4, MakeParticle(index, 2048));
   Engine.InsertParticle(8, 8, MakeParticle(index, 0, 0, 0.5f));
   Engine.InsertParticle(8, 8, MakeParticle(index, 24576, 24576));
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   EXPECT_EQ(At(4, 4).VelocityX, 0.25f);
   EXPECT_EQ(At(5, 4).VelocityX, 0);
   EXPECT_EQ(At(8, 8).VelocityX, 0.5f);
@@ -131,11 +131,10 @@ TEST_F(EngineMotion, ParticlesAtOnePositionPushApartOnlyWithAForce) {
   const int32_t quiet = Register(QuietStyle());
   Engine.InsertParticle(6, 6, MakeParticle(quiet, 100, 100));
   Engine.InsertParticle(6, 6, MakeParticle(quiet, 100, 100));
-  app::SeedRandom(7);
-  Engine.ComputeForces(app::GetGeneralStyle());
-  const int32_t next = app::Random();
-  app::SeedRandom(7);
-  EXPECT_EQ(next, app::Random());
+  Engine.SeedRandom(7);
+  Engine.ComputeForces(General);
+  app::RandomGenerator fresh(7);
+  EXPECT_EQ(Engine.GetRandom().Next(), fresh.Next());
   EXPECT_EQ(At(6, 6, 0).VelocityX, 0);
   EXPECT_EQ(At(6, 6, 1).VelocityY, 0);
 
@@ -145,11 +144,11 @@ TEST_F(EngineMotion, ParticlesAtOnePositionPushApartOnlyWithAForce) {
   const int32_t index = Register(pushing);
   Engine.InsertParticle(3, 8, MakeParticle(index, 500, 900));
   Engine.InsertParticle(3, 8, MakeParticle(index, 500, 900));
-  app::SeedRandom(99);
-  const int32_t r1 = app::Random();
-  const int32_t r2 = app::Random();
-  app::SeedRandom(99);
-  Engine.ComputeForces(app::GetGeneralStyle());
+  app::RandomGenerator expected(99);
+  const int32_t r1 = expected.Next();
+  const int32_t r2 = expected.Next();
+  Engine.SeedRandom(99);
+  Engine.ComputeForces(General);
   EXPECT_EQ(At(3, 8, 0).VelocityX, static_cast<float>(r1 * 0.01 / 32767));
   EXPECT_EQ(At(3, 8, 0).VelocityY, static_cast<float>(r2 * 0.01 / 32767));
   EXPECT_EQ(At(3, 8, 1).VelocityX, -At(3, 8, 0).VelocityX);
@@ -164,7 +163,7 @@ TEST_F(EngineMotion, ViscosityBlendsTowardTheNeighboursMeanVelocity) {
   const int32_t index = Register(style);
   Engine.InsertParticle(4, 4, MakeParticle(index, 24576, 0, 0));   // x = 4.75, at rest
   Engine.InsertParticle(5, 4, MakeParticle(index, 8192, 0, 1.0f)); // x = 5.25, moving
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   // Weight 1 - 0.5 = 0.5 each way: each takes half of the other's velocity.
   EXPECT_FLOAT_EQ(At(4, 4).VelocityX, 0.5f);
   EXPECT_FLOAT_EQ(At(5, 4).VelocityX, 0.5f);
@@ -179,7 +178,7 @@ TEST_F(EngineMotion, BrakeZeroKeepsAndBrakeOneStopsEveryParticle) {
   const int32_t b = Register(stopped);
   Engine.InsertParticle(3, 3, MakeParticle(a, 0, 0, 0.25f, -0.125f));
   Engine.InsertParticle(9, 3, MakeParticle(b, 1000, 2000, 0.5f, 0.5f));
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   EXPECT_EQ(At(3, 3).VelocityX, 0.25f);
   EXPECT_EQ(At(3, 3).VelocityY, -0.125f + 0.03125f);
   EXPECT_EQ(At(9, 3).VelocityX, 0);
@@ -190,7 +189,7 @@ TEST_F(EngineMotion, BrakeZeroKeepsAndBrakeOneStopsEveryParticle) {
   picture.Create(160, 160, 4);
   picture.Clear();
   for (int turn = 0; turn < 5; ++turn)
-    Engine.Turn(picture, app::GetGeneralStyle());
+    Engine.Turn(picture, General);
   ASSERT_EQ(Engine.GetCell(9, 3).Count, 1);
   EXPECT_EQ(At(9, 3).FractionX, 1000);
   EXPECT_EQ(At(9, 3).FractionY, 2000);
@@ -205,7 +204,7 @@ TEST_F(EngineMotion, SpeedLimitCapsEveryDirectionAlike) {
   Engine.InsertParticle(3, 3, MakeParticle(index, 0, 0, -3, -4));
   Engine.InsertParticle(9, 9, MakeParticle(index, 0, 0, 3, 4));
   Engine.InsertParticle(6, 6, MakeParticle(index, 0, 0, 0.3f, -0.4f)); // below the limit
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   EXPECT_FLOAT_EQ(At(3, 3).VelocityX, -0.6f);
   EXPECT_FLOAT_EQ(At(3, 3).VelocityY, -0.8f);
   EXPECT_EQ(At(9, 9).VelocityX, -At(3, 3).VelocityX);
@@ -223,7 +222,7 @@ TEST_F(EngineMotion, SpinTurnsTheVelocityEverySpinStepTurns) {
   Engine.InsertParticle(3, 3, MakeParticle(index, 0, 0, 1, 0, 0));
   Engine.InsertParticle(5, 5, MakeParticle(index, 0, 0, 1, 0, 1));
   Engine.InsertParticle(7, 7, MakeParticle(index, 0, 0, 1, 0, 2));
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   EXPECT_EQ(At(3, 3).VelocityX, 1); // age 0: never
   EXPECT_EQ(At(5, 5).VelocityX, 1); // age 1: not due
   EXPECT_NEAR(At(7, 7).VelocityX, 0, 1e-7);
@@ -237,7 +236,7 @@ TEST_F(EngineMotion, RadialGravityPullsTowardTheGridCentre) {
   Engine.InsertParticle(6, 6, MakeParticle(index));
   Engine.InsertParticle(8, 6, MakeParticle(index)); // two cells right of the centre
   Engine.InsertParticle(6, 3, MakeParticle(index)); // three cells above it
-  Engine.ComputeForces(app::GetGeneralStyle());
+  Engine.ComputeForces(General);
   EXPECT_EQ(At(6, 6).VelocityX, 0);
   EXPECT_EQ(At(6, 6).VelocityY, 0);
   EXPECT_FLOAT_EQ(At(8, 6).VelocityX, -0.2f); // toward the centre
@@ -253,7 +252,7 @@ TEST_F(EngineMotion, MovingFillsACellWithThe32FirstArrivalsInOrder) {
     Engine.InsertParticle(4, 5, MakeParticle(index, 100, 100, 1, 0, 0, i));
   for (int32_t i = 20; i < 33; ++i)
     Engine.InsertParticle(6, 5, MakeParticle(index, 100, 100, -1, 0, 0, i));
-  Engine.Move(app::GetGeneralStyle());
+  Engine.Move(General);
   const app::CELL &cell = Engine.GetCell(5, 5);
   ASSERT_EQ(cell.Count, 32);
   for (int32_t i = 0; i < 32; ++i) {
@@ -272,7 +271,7 @@ TEST_F(EngineMotion, ParticlesLeavingTheInteriorAreLost) {
   Engine.InsertParticle(11, 6, MakeParticle(index, 32767, 0, 0.01f)); // into column 12
   Engine.InsertParticle(6, 6, MakeParticle(index, 0, 0, NAN, 0));
   Engine.InsertParticle(6, 7, MakeParticle(index, 0, 0, 1e30f, -1e30f));
-  Engine.Move(app::GetGeneralStyle());
+  Engine.Move(General);
   EXPECT_EQ(Engine.GetParticleCount(), 0);
   Engine.ReleaseSettings(index);
   EXPECT_FALSE(Engine.HasParticles());
@@ -290,7 +289,7 @@ TEST_F(EngineMotion, LifeCountsTheTurnsAParticleIsDrawn) {
     Engine.ReleaseSettings(index);
     int32_t turns = 0;
     while (Engine.HasParticles() && turns < 10) {
-      Engine.Turn(picture, app::GetGeneralStyle());
+      Engine.Turn(picture, General);
       ++turns;
     }
     EXPECT_EQ(turns, life + 1) << "life " << life;
@@ -328,7 +327,7 @@ TEST_F(EngineMotion, SplitModesFollowTheirSchedules) {
     const int32_t index = engine.RegisterSettings(style);
     engine.InsertParticle(6, 6, MakeParticle(index, 0, 0, 0, 0, 0, c.generations));
     for (size_t age = 0; age < c.countAfterMove.size(); ++age) {
-      engine.Move(app::GetGeneralStyle());
+      engine.Move(General);
       EXPECT_EQ(engine.GetParticleCount(), c.countAfterMove[age])
           << "mode " << c.mode << ", after the move at age " << age;
     }
@@ -346,7 +345,7 @@ TEST_F(EngineMotion, SplitChildrenTurnByTheirAnglesAndLoseAGeneration) {
   style.SplitAngle2 = -std::acos(-1.0) / 2;
   const int32_t index = Register(style);
   Engine.InsertParticle(6, 6, MakeParticle(index, 16384, 16384, 0.25f, 0, 5, 1));
-  Engine.Move(app::GetGeneralStyle());
+  Engine.Move(General);
   const app::CELL &cell = Engine.GetCell(6, 6);
   ASSERT_EQ(cell.Count, 2); // the parent did not go on
   // The first child turns counter-clockwise (up the screen), the second clockwise.
@@ -362,10 +361,10 @@ TEST_F(EngineMotion, SplitChildrenTurnByTheirAnglesAndLoseAGeneration) {
 
 TEST_F(EngineMotion, AddParticleShiftsByUpToAPixelAndDropsWhatDoesNotFit) {
   const int32_t index = Register(QuietStyle());
-  app::SeedRandom(3);
-  const int32_t r1 = app::Random();
-  const int32_t r2 = app::Random();
-  app::SeedRandom(3);
+  app::RandomGenerator expected(3);
+  const int32_t r1 = expected.Next();
+  const int32_t r2 = expected.Next();
+  Engine.SeedRandom(3);
   app::EMIT_REQUEST request = {{0.5, -0.25}, {10, 20}, nullptr, index, 2};
   Engine.AddParticle(request);
   // Grid position ((24 + 10 + r1 / 32767) / 16, (24 + 20 + r2 / 32767) / 16).
@@ -437,7 +436,7 @@ TEST_F(EngineMotion, TurnsRefuseAPictureOfAnotherSize) {
   picture.Create(100, 160, 4);
   picture.Clear();
   try {
-    Engine.Turn(picture, app::GetGeneralStyle());
+    Engine.Turn(picture, General);
     ADD_FAILURE() << "a picture of another size must be refused";
   } catch (const app::Exception &e) {
     EXPECT_EQ(e.GetCode(), app::ErrorImageSize);
@@ -448,7 +447,7 @@ TEST_F(EngineMotion, TurnsRefuseAPictureOfAnotherSize) {
 TEST_F(EngineMotion, AStrokeReplaysIdentically) {
   SetGravity(0.3, 0.5, app::GravityParallel);
   SetLively(0.5);
-  auto run = [](std::vector<unsigned char> &bytes, std::vector<PARTICLE> &particles) {
+  auto run = [this](std::vector<unsigned char> &bytes, std::vector<PARTICLE> &particles) {
     SPRAYSTYLE style = enginetest::EngineStyle();
     style.UseSplit = true;
     style.SplitRate = 0.5;
@@ -457,11 +456,10 @@ TEST_F(EngineMotion, AStrokeReplaysIdentically) {
     style.UseSpin = true;
     style.SpinAngleWiggle = 0.5;
     style.Life = 30;
-    app::SeedRandom(2024);
     app::Image picture;
     picture.Create(200, 120, 4);
     picture.Clear();
-    Core engine;
+    Core engine(2024);
     engine.SetPictureSize(200, 120);
     const int32_t index = engine.RegisterSettings(style);
     for (int32_t turn = 0; turn < 25; ++turn) {
@@ -470,7 +468,7 @@ TEST_F(EngineMotion, AStrokeReplaysIdentically) {
             {0.05 * (i % 5), -0.03 * (i % 3)}, {40.0 + 4 * turn, 60.0 + i}, &picture, index, 3};
         engine.AddParticle(request);
       }
-      engine.Turn(picture, app::GetGeneralStyle());
+      engine.Turn(picture, General);
     }
     bytes.assign(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
     for (int32_t r = 0; r < engine.GetRows(); ++r)

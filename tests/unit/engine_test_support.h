@@ -44,35 +44,26 @@ inline app::PARTICLE MakeParticle(int32_t index, uint16_t fx = 0, uint16_t fy = 
   return p;
 }
 
-// Keeps the program-wide general style of a test apart from the others': starts every test
-// without global gravity and with Lively 1, and restores the style afterwards.
+// Starts every test without global gravity and with Lively 1; the turns of a test run under
+// its General.
 class EngineTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Saved = app::GetGeneralStyle();
-    app::GENERALSTYLE g = app::DefaultGeneralStyle();
-    g.GravityX = 0;
-    g.GravityY = 0;
-    g.Lively = 1;
-    app::SetGeneralStyle(g);
-    app::SeedRandom(1);
+  EngineTest() {
+    General.GravityX = 0;
+    General.GravityY = 0;
+    General.Lively = 1;
+    app::DeriveGeneralStyle(General);
   }
-  void TearDown() override { app::SetGeneralStyle(Saved); }
 
   void SetGravity(double x, double y, int32_t type) {
-    app::GENERALSTYLE g = app::GetGeneralStyle();
-    g.GravityX = x;
-    g.GravityY = y;
-    g.GravityType = type;
-    app::SetGeneralStyle(g);
+    General.GravityX = x;
+    General.GravityY = y;
+    General.GravityType = type;
+    app::DeriveGeneralStyle(General);
   }
-  void SetLively(double lively) {
-    app::GENERALSTYLE g = app::GetGeneralStyle();
-    g.Lively = lively;
-    app::SetGeneralStyle(g);
-  }
+  void SetLively(double lively) { General.Lively = lively; }
 
-  app::GENERALSTYLE Saved;
+  app::GENERALSTYLE General = app::DefaultGeneralStyle();
 };
 
 } // namespace enginetest

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The sequence this file's test data are drawn from.
+app::RandomGenerator Dice;
+
 using app::Exception;
 
 int32_t CodeOf(void (*f)()) {
@@ -304,20 +307,20 @@ TEST(Image, FailedAllocationsLeaveAUsablePicture) {
 }
 
 TEST(Random, SeededSequencesRepeatWithinRange) {
-  app::SeedRandom(7);
+  Dice.Seed(7);
   int32_t first[64];
   for (int32_t &v : first) {
-    v = app::Random();
+    v = Dice.Next();
     EXPECT_GE(v, 0);
     EXPECT_LE(v, app::RandomMax);
   }
-  app::SeedRandom(7);
+  Dice.Seed(7);
   for (int32_t v : first)
-    EXPECT_EQ(app::Random(), v);
+    EXPECT_EQ(Dice.Next(), v);
   // The sequence is fixed: both builds and every test run see the same numbers.
-  app::SeedRandom(1);
-  EXPECT_EQ(app::Random(), 41);
-  EXPECT_EQ(app::Random(), 18467);
+  Dice.Seed(1);
+  EXPECT_EQ(Dice.Next(), 41);
+  EXPECT_EQ(Dice.Next(), 18467);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
-#include "tests/unit/saved_records.h"
+#include "foundation/Random.h"
 #include "tools/picture/PictureFile.h"
-#include "tools/render/StrokeScript.h"
 #include "ui/SprayCatalog.h"
+#include "ui/StrokeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,29 +39,27 @@ std::string HashText(uint64_t hash) {
   return text;
 }
 
-uint64_t Render(const std::string &script, app::STROKE_RESULT *result = nullptr) {
-  app::StrokeScript s;
-  s.Parse(script);
-  app::Image picture;
-  if (!s.HasCanvas())
-    app::MakeDefaultPicture(picture);
-  const app::STROKE_RESULT r = s.Run(picture);
-  if (result != nullptr)
-    *result = r;
-  return PixelHash(picture);
-}
-
-// A run resets the program-wide settings and the current tool; the tests put them back.
+// Each run plays on a session of its own; the tests read what the last run left in it.
 class StrokeScript : public ::testing::Test {
 protected:
-  void SetUp() override { Tool = app::GetCurrentTool(); }
-  void TearDown() override {
-    app::DestroyTools();
-    app::SelectTool(Tool);
-    app::DestroyTools();
+  app::Session &Fresh() {
+    Played = std::make_unique<app::Session>();
+    return *Played;
   }
-  testing_support::SavedRecords Saved;
-  int32_t Tool = 0;
+
+  uint64_t Render(const std::string &script, app::STROKE_RESULT *result = nullptr) {
+    app::StrokeScript s;
+    s.Parse(script);
+    app::Image picture;
+    if (!s.HasCanvas())
+      app::MakeDefaultPicture(picture);
+    const app::STROKE_RESULT r = s.Run(picture, Fresh());
+    if (result != nullptr)
+      *result = r;
+    return PixelHash(picture);
+  }
+
+  std::unique_ptr<app::Session> Played;
 };
 
 // The shipped examples on the default picture. The hashes were taken from renders checked by
@@ -125,7 +125,7 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
                "drag 55 30 20\n");
   ASSERT_TRUE(script.HasCanvas());
   app::Image picture;
-  script.Run(picture);
+  script.Run(picture, Fresh());
   ASSERT_EQ(picture.GetWidth(), 120);
   ASSERT_EQ(picture.GetHeight(), 60);
   int32_t opaqueLeft = 0, opaqueRight = 0, touchedFar = 0;
@@ -145,7 +145,7 @@ TEST_F(StrokeScript, CanvasToolsAndSettingsApply) {
   EXPECT_GT(opaqueRight, 100);
   EXPECT_LT(opaqueLeft * 10, opaqueRight); // at most a few specks at the eraser's fringe
   EXPECT_EQ(touchedFar, 0);
-  EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
+  EXPECT_EQ(Played->Tool(), app::ToolIndexErase);
 }
 
 TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
@@ -153,17 +153,17 @@ TEST_F(StrokeScript, SettingsAreClampedAsThePanelsClampThem) {
   app::STROKE_RESULT result{};
   Render("canvas 64 64\nspray Count 2000000000\ndown 32 32\nturn\nup\n", &result);
   EXPECT_EQ(result.Particles, 1 + app::SprayCountMax);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count, app::SprayCountMax);
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Count, app::SprayCountMax);
 
   // Each half of a point setting reaches its own component.
   app::StrokeScript script;
   script.Parse("canvas 8 8\nspray VelocityY -3\nspray VelocityX 2\ngeneral GravityX 0.25\n");
   app::Image picture;
-  script.Run(picture);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.x, 2);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Velocity.y, -3);
-  EXPECT_EQ(app::GetGeneralStyle().GravityX, 0.25);
-  EXPECT_EQ(app::GetGeneralStyle().GravityY, 0.5);
+  script.Run(picture, Fresh());
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Velocity.x, 2);
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Velocity.y, -3);
+  EXPECT_EQ(Played->General().GravityX, 0.25);
+  EXPECT_EQ(Played->General().GravityY, 0.5);
 }
 
 TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
@@ -221,12 +221,12 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
   stuck.Parse("canvas 16 16\ndown 8 8\nsettle\n");
   app::Image picture;
   try {
-    stuck.Run(picture);
+    stuck.Run(picture, Fresh());
     ADD_FAILURE() << "settled";
   } catch (const app::StrokeScriptError &e) {
     EXPECT_EQ(e.GetLine(), 3);
   }
-  EXPECT_FALSE(app::IsToolBusy()); // the stroke was cancelled with its engine
+  EXPECT_FALSE(Played->IsToolBusy()); // the stroke was cancelled with its engine
 }
 
 // A preset line loads the whole named entry into the current tool, names with blanks included,
@@ -254,12 +254,12 @@ TEST_F(StrokeScript, PresetLoadsACatalogEntryIntoTheCurrentTool) {
   }
 
   Render("canvas 8 8\ntool erase\nspray Count 3\npreset " + path + "   Wet   Wash  \n");
-  const app::SPRAYSTYLE &erase = app::GetSprayStyle(app::ToolIndexErase);
+  const app::SPRAYSTYLE &erase = Played->Spray(app::ToolIndexErase);
   EXPECT_EQ(erase.Count, 7);
   EXPECT_EQ(erase.Size, 31);
   EXPECT_TRUE(erase.UseSpin);
   EXPECT_EQ(erase.Velocity.y, -2.25);
-  EXPECT_EQ(app::GetSprayStyle(app::ToolIndexPaint).Count,
+  EXPECT_EQ(Played->Spray(app::ToolIndexPaint).Count,
             app::DefaultSprayStyle().Count); // only the current tool
 
   const struct {
@@ -283,6 +283,134 @@ TEST_F(StrokeScript, PresetLoadsACatalogEntryIntoTheCurrentTool) {
     }
   }
   fs::remove_all(folder);
+}
+
+// The writer writes what the reader reads back: the text of a read script is a fixed point, and
+// the script read back paints the same picture. True when the script painted anything.
+bool ExpectRoundTrip(const app::StrokeScript &script, const std::string &name) {
+  const std::string written = script.Write();
+  app::StrokeScript read;
+  read.Parse(written);
+  EXPECT_EQ(read.Write(), written) << name;
+  app::Image before, after;
+  if (!script.HasCanvas()) {
+    app::MakeDefaultPicture(before);
+    app::MakeDefaultPicture(after);
+  }
+  const uint64_t untouched = PixelHash(before);
+  script.Run(before);
+  read.Run(after);
+  EXPECT_EQ(PixelHash(after), PixelHash(before)) << name << "\n" << written;
+  if (!script.HasCanvas())
+    return PixelHash(before) != untouched;
+  app::StrokeScript canvas; // the canvas alone
+  canvas.Parse(written.substr(0, written.find('\n')));
+  app::Image blank;
+  canvas.Run(blank);
+  return PixelHash(before) != PixelHash(blank);
+}
+
+// A value for a spray or general row that the reader takes: whole numbers for whole fields,
+// any fraction between the row's bounds otherwise.
+double AnyValue(app::RandomGenerator &dice, const app::FIELD &row) {
+  switch (row.Type) {
+  case app::FieldBool:
+    return dice.Next() % 2;
+  case app::FieldInt:
+    return row.Check == app::CheckRange || row.Check == app::CheckReset
+               ? row.Lower + dice.Next() % static_cast<int32_t>(row.Upper - row.Lower + 1)
+               : row.Lower + dice.Next() % 40;
+  case app::FieldByte:
+    return dice.Next() % 256;
+  default: {
+    const double share = dice.Next() / static_cast<double>(app::RandomMax);
+    if (row.Check == app::CheckRange || row.Check == app::CheckReset)
+      return row.Lower + share * (row.Upper - row.Lower);
+    const double least = row.Check == app::CheckLower ? row.Lower : row.RangeLower;
+    return least + share * (row.RangeUpper - row.RangeLower) + share / 3;
+  }
+  }
+}
+
+TEST_F(StrokeScript, WrittenScriptsReadBackToTheSameCommandsAndPaintTheSamePicture) {
+  for (const char *name : {"paint", "erase", "blur"}) {
+    app::StrokeScript script;
+    script.ParseFile(std::string(BRUSHMOTE_TEST_SOURCE_DIR) + "/examples/strokes/" + name + ".txt");
+    EXPECT_TRUE(ExpectRoundTrip(script, name));
+  }
+
+  // Scripts built command by command, as a recording builds them.
+  app::RandomGenerator dice(11);
+  int32_t painted = 0;
+  for (int32_t n = 0; n < 12; ++n) {
+    app::StrokeScript script;
+    script.SetCanvas(40 + dice.Next() % 60, 30 + dice.Next() % 50,
+                     static_cast<uint32_t>(dice.Next()) << 17 | static_cast<uint32_t>(dice.Next()));
+    script.AppendSeed(static_cast<uint32_t>(dice.Next()) * 131071u);
+    bool down = false;
+    for (int32_t k = 0; k < 14; ++k) {
+      const double x = dice.Next() % 120 - 10 + dice.Next() / 32768.0;
+      const double y = dice.Next() % 90 - 10 + 1.0 / (1 + dice.Next());
+      switch (dice.Next() % 9) {
+      case 0:
+        if (!down)
+          script.AppendTool(dice.Next() % app::ToolCount);
+        break;
+      case 1:
+        script.AppendColor(dice.Next() % 2, static_cast<uint32_t>(dice.Next()) * 131073u);
+        script.AppendColoring(dice.Next() % app::ColoringCount);
+        script.AppendUseFore(dice.Next() % 2 == 0);
+        script.AppendCycleLength(1 + dice.Next() % 30);
+        break;
+      case 2: {
+        const int32_t row = dice.Next() % app::SprayValueCount;
+        if (row != app::SprayCount) // a few particles keep the runs short
+          script.AppendSpray(row, dice.Next() % 2 == 0, AnyValue(dice, app::SprayFields[row]));
+        break;
+      }
+      case 3: {
+        const int32_t row = dice.Next() % app::GeneralValueCount;
+        script.AppendGeneral(row, dice.Next() % 2 == 0, AnyValue(dice, app::GeneralFields[row]));
+        break;
+      }
+      case 4:
+        script.AppendDown(x, y);
+        down = true;
+        break;
+      case 5:
+        script.AppendMove(x, y);
+        break;
+      case 6:
+        script.AppendTurn(dice.Next() % 4);
+        break;
+      case 7:
+        script.AppendDrag(x, y, 1 + dice.Next() % 5);
+        break;
+      default:
+        script.AppendUp();
+        down = false;
+        break;
+      }
+    }
+    painted += ExpectRoundTrip(script, "generated " + std::to_string(n));
+  }
+  EXPECT_GE(painted, 6); // the scripts do paint
+}
+
+TEST_F(StrokeScript, AppendingRefusesWhatTheReaderRefusesAndKeepsTheScript) {
+  app::StrokeScript script;
+  script.AppendLine("tool ERASE"); // the tool table's names, in any case
+  script.AppendSpray(app::SprayCount, false, 12);
+  const std::string kept = script.Write();
+  EXPECT_EQ(kept, "tool erase\nspray Count 12\n");
+  EXPECT_THROW(script.AppendSpray(app::SprayCount, false, 2.5), app::StrokeScriptError);
+  EXPECT_THROW(script.AppendGeneral(app::GeneralLively, false, 2), app::StrokeScriptError);
+  EXPECT_THROW(script.AppendTool(3), app::StrokeScriptError);
+  EXPECT_THROW(script.AppendColoring(4), app::StrokeScriptError);
+  EXPECT_THROW(script.AppendLine("down 1 2\nup"), app::StrokeScriptError);
+  EXPECT_THROW(script.SetCanvas(10, 10, 0), app::StrokeScriptError); // not first any more
+  EXPECT_THROW(script.AppendDown(1e9, 0), app::StrokeScriptError);
+  EXPECT_EQ(script.Write(), kept);
 }
 
 } // namespace

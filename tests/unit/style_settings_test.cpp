@@ -1,12 +1,11 @@
 // Loading and saving the settings records through the settings store over an in-memory medium.
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "services/Options.h"
 #include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
-#include "tests/unit/saved_records.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +44,14 @@ struct MemoryStore {
   }
 };
 
-// Keeps every record the tests touch and puts it back afterwards.
+// A session whose records the tests exchange with memory stores.
 class StyleSettings : public ::testing::Test {
 protected:
-  testing_support::SavedRecords Saved;
-
-  // One pass over every group of this file, in the run's order.
-  static void Pass(MemoryStore &store, bool loading) {
+  // One pass over every group of the session, in the run's order.
+  void Pass(MemoryStore &store, bool loading) {
     Registry registry(testing_support::MakeMemoryMedium(store.Values, &store.Read));
     registry.Begin(loading);
-    app::ExchangeOptionSettings(registry);
-    app::ExchangeSpraySettings(registry);
-    app::ExchangeColorSettings(registry);
-    app::ExchangeGeneralSettings(registry);
+    Session.Exchange(registry);
   }
   // A store that holds the current version and the given values.
   static MemoryStore Stored(std::initializer_list<std::array<const char *, 3>> values) {
@@ -67,11 +61,13 @@ protected:
       store.Set(v[0], v[1], v[2]);
     return store;
   }
+
+  app::Session Session;
 };
 
 TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
   // Scramble everything first, so that every field must come from loading.
-  app::SetOptions({5, 5, 2, 5});
+  Session.SetOptions({5, 5, 2, 5});
   app::SPRAYSTYLE junk = app::DefaultSprayStyle();
   junk.Repulsion = 99;
   junk.Count = 1;
@@ -79,15 +75,15 @@ TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
   junkColor.Colors[0] = junkColor.Colors[1] = 0x01020304;
   junkColor.Coloring = 2;
   for (int32_t i = 0; i < app::ToolCount; ++i) {
-    app::SetSprayStyle(junk, i);
-    app::SetColorStyle(junkColor, i);
+    Session.SetSpray(junk, i);
+    Session.SetColor(junkColor, i);
   }
-  app::SetGeneralStyle({3, 4, 0, 0, 0.9, 1});
+  Session.SetGeneral({3, 4, 0, 0, 0.9, 1});
 
   for (bool versioned : {false, true}) {
     MemoryStore store = versioned ? Stored({}) : MemoryStore();
     Pass(store, true);
-    const app::OPTIONS &o = app::GetOptions();
+    const app::OPTIONS &o = Session.Options();
     EXPECT_EQ(40, o.TurnInterval);
     EXPECT_EQ(1, o.DisplayingInterval);
     EXPECT_EQ(0, o.ViewMat);
@@ -95,8 +91,8 @@ TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
     for (int32_t i = 0; i < app::ToolCount; ++i) {
       app::SPRAYSTYLE want = app::DefaultSprayStyle();
       want.SplitRate = 0.0001;
-      want.Color = app::GetSprayStyle(i).Color; // not part of the spray group
-      app::SPRAYSTYLE got = app::CopySprayStyle(i);
+      want.Color = Session.Spray(i).Color; // not part of the spray group
+      app::SPRAYSTYLE got = Session.Spray(i);
       unsigned char a[app::SprayStyleKeySize], b[app::SprayStyleKeySize];
       app::MakeSprayStyleKey(want, a);
       app::MakeSprayStyleKey(got, b);
@@ -104,7 +100,7 @@ TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
       EXPECT_EQ(want.Count, got.Count);
       EXPECT_EQ(want.Throwing, got.Throwing);
       EXPECT_EQ(want.VelocityMode, got.VelocityMode);
-      const app::COLORSTYLE &c = app::GetColorStyle(i);
+      const app::COLORSTYLE &c = Session.Color(i);
       EXPECT_EQ(0, c.Coloring);
       EXPECT_TRUE(c.useFore);
       EXPECT_EQ(6, c.CycleLength);
@@ -112,7 +108,7 @@ TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
       EXPECT_EQ(0xFFu, c.Colors[0] >> 24) << i;
       EXPECT_EQ(i == 0 ? 0xFF0000FFu : 0xFF020304u, c.Colors[0]) << i;
     }
-    const app::GENERALSTYLE &g = app::GetGeneralStyle();
+    const app::GENERALSTYLE &g = Session.General();
     EXPECT_EQ(0, g.GravityType);
     EXPECT_EQ(0.0, g.GravityX);
     EXPECT_EQ(0.5, g.GravityY);
@@ -122,9 +118,9 @@ TEST_F(StyleSettings, EmptyStoreLoadsTheDefaults) {
 }
 
 TEST_F(StyleSettings, SetOptionsStoresWithoutCorrection) {
-  app::SetOptions({0, -2, 9, 0});
+  Session.SetOptions({0, -2, 9, 0});
   app::OPTIONS copy{};
-  const app::OPTIONS &o = app::GetOptions(&copy);
+  const app::OPTIONS &o = copy = Session.Options();
   EXPECT_EQ(0, o.TurnInterval);
   EXPECT_EQ(-2, o.DisplayingInterval);
   EXPECT_EQ(9, copy.ViewMat);
@@ -160,25 +156,25 @@ TEST_F(StyleSettings, OutOfRangeValuesLoadInsideTheBounds) {
       {"App", "Lively", "1.7"},
   });
   Pass(store, true);
-  const app::OPTIONS &o = app::GetOptions();
+  const app::OPTIONS &o = Session.Options();
   EXPECT_EQ(1, o.TurnInterval);
   EXPECT_EQ(1, o.DisplayingInterval);
   EXPECT_EQ(7, o.ViewMat); // taken as stored
   EXPECT_EQ(0, o.HistoryMax);
 
-  const app::SPRAYSTYLE &paint = app::GetSprayStyle(0);
+  const app::SPRAYSTYLE &paint = Session.Spray(0);
   EXPECT_EQ(0.0001, paint.RepulsionArea);
   EXPECT_EQ(4, paint.VelocityMode);
   EXPECT_EQ(1, paint.SpinStep);
   EXPECT_EQ(1.0, paint.Brake);
-  const app::SPRAYSTYLE &erase = app::GetSprayStyle(1);
+  const app::SPRAYSTYLE &erase = Session.Spray(1);
   EXPECT_EQ(16.0, erase.RepulsionArea);
   EXPECT_EQ(0, erase.VelocityMode);
   EXPECT_EQ(0, erase.Life);
   EXPECT_GE(erase.Viscosity, 0.0);
   EXPECT_LE(erase.Viscosity, 1.0);
   EXPECT_EQ(2.5, erase.Repulsion); // an infinity reads as the default
-  const app::SPRAYSTYLE &blur = app::GetSprayStyle(2);
+  const app::SPRAYSTYLE &blur = Session.Spray(2);
   EXPECT_EQ(0.0001, blur.gravityArea); // text that is not a number reads as 0
   EXPECT_GE(blur.SplitMode, 0);
   EXPECT_LE(blur.SplitMode, 2);
@@ -186,11 +182,11 @@ TEST_F(StyleSettings, OutOfRangeValuesLoadInsideTheBounds) {
   EXPECT_EQ(-12.5, blur.Velocity.y);
   EXPECT_EQ(app::SprayCountMax, blur.Count);
 
-  EXPECT_EQ(0, app::GetColorStyle(0).Coloring);
-  EXPECT_EQ(1, app::GetColorStyle(0).CycleLength);
-  EXPECT_EQ(44u, app::GetColorStyle(1).Colors[0] >> 24); // the low 8 bits of 300
+  EXPECT_EQ(0, Session.Color(0).Coloring);
+  EXPECT_EQ(1, Session.Color(0).CycleLength);
+  EXPECT_EQ(44u, Session.Color(1).Colors[0] >> 24); // the low 8 bits of 300
 
-  const app::GENERALSTYLE &g = app::GetGeneralStyle();
+  const app::GENERALSTYLE &g = Session.General();
   EXPECT_EQ(0, g.GravityType);
   EXPECT_EQ(0.0, g.GravityX);
   EXPECT_EQ(-2.0, g.GravityY);
@@ -199,31 +195,31 @@ TEST_F(StyleSettings, OutOfRangeValuesLoadInsideTheBounds) {
 
   store.Set("App", "Lively", "-0.1");
   Pass(store, true);
-  EXPECT_EQ(0.0, app::GetGeneralStyle().Lively);
+  EXPECT_EQ(0.0, Session.General().Lively);
 }
 
 TEST_F(StyleSettings, SavedValuesLoadBackAndNameTheirSections) {
-  app::SetOptions({25, 3, 2, 0});
+  Session.SetOptions({25, 3, 2, 0});
   app::SPRAYSTYLE s = app::DefaultSprayStyle();
   s.Velocity = {1.5, -2.25};
   s.UseSpin = true;
   s.SplitRate = 0.125;
   s.Count = 42;
-  app::SetSprayStyle(s, 1);
+  Session.SetSpray(s, 1);
   app::COLORSTYLE c = app::DefaultColorStyle();
   c.Colors[0] = 0x80112233;
   c.Colors[1] = 0x7F445566;
   c.useFore = false;
   c.Coloring = 2;
   c.CycleLength = 9;
-  app::SetColorStyle(c, 0);
-  app::SetColorStyle(c, 1);
+  Session.SetColor(c, 0);
+  Session.SetColor(c, 1);
   app::GENERALSTYLE g = app::DefaultGeneralStyle();
   g.GravityType = 1;
   g.GravityX = 0.25;
   g.Lively = 3; // only loading clamps
-  app::SetGeneralStyle(g);
-  EXPECT_EQ(3.0, app::GetGeneralStyle().Lively);
+  Session.SetGeneral(g);
+  EXPECT_EQ(3.0, Session.General().Lively);
 
   MemoryStore store;
   Pass(store, false);
@@ -241,32 +237,32 @@ TEST_F(StyleSettings, SavedValuesLoadBackAndNameTheirSections) {
   EXPECT_EQ("3", store.Get("App", "Lively"));
 
   // Scramble, then load what was saved.
-  app::SetOptions(app::DefaultOptions());
-  app::SetSprayStyle(app::DefaultSprayStyle(), 1);
-  app::SetColorStyle(app::DefaultColorStyle(), 0);
-  app::SetColorStyle(app::DefaultColorStyle(), 1);
-  app::SetGeneralStyle(app::DefaultGeneralStyle());
+  Session.SetOptions(app::DefaultOptions());
+  Session.SetSpray(app::DefaultSprayStyle(), 1);
+  Session.SetColor(app::DefaultColorStyle(), 0);
+  Session.SetColor(app::DefaultColorStyle(), 1);
+  Session.SetGeneral(app::DefaultGeneralStyle());
   store.Read.clear();
   Pass(store, true);
-  EXPECT_EQ(25, app::GetOptions().TurnInterval);
-  EXPECT_EQ(0, app::GetOptions().HistoryMax);
-  const app::SPRAYSTYLE &e = app::GetSprayStyle(1);
+  EXPECT_EQ(25, Session.Options().TurnInterval);
+  EXPECT_EQ(0, Session.Options().HistoryMax);
+  const app::SPRAYSTYLE &e = Session.Spray(1);
   EXPECT_EQ(1.5, e.Velocity.x);
   EXPECT_EQ(-2.25, e.Velocity.y);
   EXPECT_TRUE(e.UseSpin);
   EXPECT_EQ(0.125, e.SplitRate);
   EXPECT_EQ(42, e.Count);
-  EXPECT_EQ(c.Colors[0], app::GetColorStyle(0).Colors[0]);
-  EXPECT_EQ(c.Colors[1], app::GetColorStyle(0).Colors[1]);
-  EXPECT_FALSE(app::GetColorStyle(0).useFore);
-  EXPECT_EQ(9, app::GetColorStyle(1).CycleLength);
+  EXPECT_EQ(c.Colors[0], Session.Color(0).Colors[0]);
+  EXPECT_EQ(c.Colors[1], Session.Color(0).Colors[1]);
+  EXPECT_FALSE(Session.Color(0).useFore);
+  EXPECT_EQ(9, Session.Color(1).CycleLength);
   // Erase keeps its own colour bytes and takes only the opacity from the store.
-  EXPECT_EQ(0x80000000u | (app::DefaultForeColor & 0xFFFFFF), app::GetColorStyle(1).Colors[0]);
+  EXPECT_EQ(0x80000000u | (app::DefaultForeColor & 0xFFFFFF), Session.Color(1).Colors[0]);
   EXPECT_EQ(0u, store.Read.count("Erase\\Color/Color0_0"));
   EXPECT_EQ(1u, store.Read.count("Erase\\Color/Color1_3"));
-  EXPECT_EQ(1, app::GetGeneralStyle().GravityType);
-  EXPECT_EQ(0.25 / 16, app::GetGeneralStyle().EngineGravityX);
-  EXPECT_EQ(1.0, app::GetGeneralStyle().Lively);
+  EXPECT_EQ(1, Session.General().GravityType);
+  EXPECT_EQ(0.25 / 16, Session.General().EngineGravityX);
+  EXPECT_EQ(1.0, Session.General().Lively);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Random.h"
 #include "services/Options.h"
-#include "tests/unit/saved_records.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +125,9 @@ TEST(ColorStyle, RandomMixLiesOnTheLineBetweenTheColors) {
   COLORSTYLE c = app::DefaultColorStyle();
   c.Colors[0] = c0;
   c.Colors[1] = c1;
-  app::SeedRandom(7);
+  app::RandomGenerator random(7);
   for (int i = 0; i < 200; ++i) {
-    uint32_t m = app::MixRandomColor(c);
+    uint32_t m = app::MixRandomColor(c, random);
     uint32_t r = m & 0xFF, g = (m >> 8) & 0xFF, b = (m >> 16) & 0xFF, a = m >> 24;
     // Red rises exactly as green and alpha fall (same t for every channel, truncation aside).
     EXPECT_LE(r + g, 255u) << i;
@@ -363,42 +362,42 @@ TEST(FieldTables, CountHasAnUpperBoundNoSliderPasses) {
   }
 }
 
-// Restores the stored per-tool records when a test ends.
+// The per-tool records of a session.
 class ToolStyles : public ::testing::Test {
 protected:
-  testing_support::SavedRecords Saved;
+  app::Session Session;
 };
 
 TEST_F(ToolStyles, SetStoresPerToolAndRepairs) {
   SPRAYSTYLE s = app::DefaultSprayStyle();
   s.Brake = 1.5;
   s.Count = 77;
-  app::SetSprayStyle(s, 1);
-  EXPECT_EQ(1.0, app::GetSprayStyle(1).Brake);
-  EXPECT_EQ(77, app::CopySprayStyle(1).Count);
-  EXPECT_NE(77, app::GetSprayStyle(2).Count);
+  Session.SetSpray(s, 1);
+  EXPECT_EQ(1.0, Session.Spray(1).Brake);
+  EXPECT_EQ(77, Session.Spray(1).Count);
+  EXPECT_NE(77, Session.Spray(2).Count);
 
   COLORSTYLE c = app::DefaultColorStyle();
   c.Coloring = 5;
   c.CycleLength = 0;
   c.Colors[1] = 0x12345678;
-  app::SetColorStyle(c, 2);
-  EXPECT_EQ(0, app::GetColorStyle(2).Coloring);
-  EXPECT_EQ(1, app::GetColorStyle(2).CycleLength);
-  EXPECT_EQ(0x12345678u, app::CopyColorStyle(2).Colors[1]);
+  Session.SetColor(c, 2);
+  EXPECT_EQ(0, Session.Color(2).Coloring);
+  EXPECT_EQ(1, Session.Color(2).CycleLength);
+  EXPECT_EQ(0x12345678u, Session.Color(2).Colors[1]);
 }
 
 TEST_F(ToolStyles, ToolIndexMinusOneIsTheCurrentTool) {
-  const int32_t current = app::GetCurrentTool();
-  EXPECT_EQ(&app::GetSprayStyle(current), &app::GetSprayStyle(-1));
-  EXPECT_EQ(&app::GetColorStyle(current), &app::GetColorStyle(-1));
+  const int32_t current = Session.Tool();
+  EXPECT_EQ(&Session.Spray(current), &Session.Spray(-1));
+  EXPECT_EQ(&Session.Color(current), &Session.Color(-1));
   SPRAYSTYLE s = app::DefaultSprayStyle();
   s.Size = 123;
-  app::SetSprayStyle(s, -1);
-  EXPECT_EQ(123, app::GetSprayStyle(current).Size);
+  Session.SetSpray(s, -1);
+  EXPECT_EQ(123, Session.Spray(current).Size);
   for (int32_t bad : {3, -2, 1000}) {
-    EXPECT_THROW(app::GetSprayStyle(bad), std::out_of_range) << bad;
-    EXPECT_THROW(app::SetColorStyle(app::DefaultColorStyle(), bad), std::out_of_range) << bad;
+    EXPECT_THROW(Session.Spray(bad), std::out_of_range) << bad;
+    EXPECT_THROW(Session.SetColor(app::DefaultColorStyle(), bad), std::out_of_range) << bad;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
@@ -9,7 +10,6 @@
 #include "foundation/Random.h"
 #include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
-#include "tests/unit/saved_records.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +49,10 @@ void Record(const EMIT_REQUEST &request, Core &engine, void *context) {
 class ToolStroke : public ::testing::Test {
 protected:
   void SetUp() override {
-    app::DestroyTools();
-    app::SelectTool(app::ToolIndexPaint);
     Picture.Reset(256, 256, 4);
     Picture.Clear();
     Engine.SetPictureSize(256, 256);
     Engine.SetMode(app::ToolIndexPaint);
-    app::SeedRandom(1);
     app::SetEmissionObserver(Record, &Emitted);
     SPRAYSTYLE spray = app::DefaultSprayStyle();
     spray.Size = 0;
@@ -64,26 +61,24 @@ protected:
     spray.VelocityWiggle = 0;
     spray.Velocity = {16, 0};
     spray.Count = 4;
-    app::SetSprayStyle(spray, app::ToolIndexPaint);
-    app::SetColorStyle(app::DefaultColorStyle(), app::ToolIndexPaint);
+    Session.SetSpray(spray, app::ToolIndexPaint);
+    Session.SetColor(app::DefaultColorStyle(), app::ToolIndexPaint);
   }
 
   void TearDown() override {
     Send(app::ToolEventCancel, 0, 0);
     app::SetEmissionObserver(nullptr, nullptr);
-    app::SetToolChangedHook(nullptr);
-    app::DestroyTools();
   }
 
   void Spray(void (*change)(SPRAYSTYLE &)) {
-    SPRAYSTYLE spray = app::CopySprayStyle(app::ToolIndexPaint);
+    SPRAYSTYLE spray = Session.Spray(app::ToolIndexPaint);
     change(spray);
-    app::SetSprayStyle(spray, app::ToolIndexPaint);
+    Session.SetSpray(spray, app::ToolIndexPaint);
   }
 
   void Send(int32_t code, double x, double y) {
-    TOOL_EVENT event = {{x, y}, &Picture, &Engine, code, 0};
-    app::DispatchToolEvent(event);
+    TOOL_EVENT event = {{x, y}, &Picture, &Engine, code, 0, nullptr, nullptr};
+    Session.DispatchToolEvent(event);
   }
 
   // Direction of an emitted velocity in degrees.
@@ -91,10 +86,20 @@ protected:
     return std::atan2(e.Request.StartVelocity.y, e.Request.StartVelocity.x) * 180 / Pi;
   }
 
+  app::Session Session;
   app::Image Picture;
   Core Engine;
   std::vector<EMISSION> Emitted;
-  testing_support::SavedRecords Saved;
+};
+
+// Hears the tool changes of a session.
+class ToolChanges : public app::SessionListener {
+public:
+  void OnSessionChange(app::Session &, const app::SESSION_CHANGE &change) override {
+    if (change.Kind == app::SessionChangeTool)
+      Told.push_back(change.Tool);
+  }
+  std::vector<int32_t> Told;
 };
 
 TEST_F(ToolStroke, BurstsLieEvenlyOnThePointerPathAndEndAtThePointer) {
@@ -102,8 +107,8 @@ TEST_F(ToolStroke, BurstsLieEvenlyOnThePointerPathAndEndAtThePointer) {
   ASSERT_EQ(Emitted.size(), 1u);
   EXPECT_EQ(Emitted[0].Request.StartPosition.x, 10);
   EXPECT_EQ(Emitted[0].Request.StartPosition.y, 20);
-  EXPECT_TRUE(app::IsToolCapturing());
-  EXPECT_TRUE(app::IsToolBusy());
+  EXPECT_TRUE(Session.IsToolCapturing());
+  EXPECT_TRUE(Session.IsToolBusy());
 
   Send(app::ToolEventMouseMove, 99, 99); // moves are not emissions
   Send(app::ToolEventTurn, 50, 60);      // a fast stroke: 40 right, 40 down
@@ -121,7 +126,7 @@ TEST_F(ToolStroke, BurstsLieEvenlyOnThePointerPathAndEndAtThePointer) {
   EXPECT_EQ(Emitted[12].Request.StartPosition.y, 59.5);
 
   Send(app::ToolEventButtonUp, 51, 59.5);
-  EXPECT_FALSE(app::IsToolBusy());
+  EXPECT_FALSE(Session.IsToolBusy());
   Send(app::ToolEventTurn, 80, 80); // idle: turns emit nothing
   EXPECT_EQ(Emitted.size(), 13u);
 }
@@ -159,7 +164,7 @@ TEST_F(ToolStroke, ThrowingAddsTheInterpolatedPointerMotion) {
     EXPECT_DOUBLE_EQ(Emitted[1 + i].Request.StartVelocity.x, 0.5 / 16 * 40 * share[i]) << i;
     EXPECT_DOUBLE_EQ(Emitted[1 + i].Request.StartVelocity.y, 0.5 / 16 * 20 * share[i]) << i;
   }
-  EXPECT_EQ(Emitted[1].Request.Generations, app::CopySprayStyle(0).SplitGenerations);
+  EXPECT_EQ(Emitted[1].Request.Generations, Session.Spray(0).SplitGenerations);
   EXPECT_EQ(Emitted[1].Request.Picture, &Picture);
 }
 
@@ -181,9 +186,9 @@ TEST_F(ToolStroke, SwingModesSweepTheDirection) {
       s.VelocityRotationSpeed = 30;
       s.Count = 3;
     });
-    SPRAYSTYLE spray = app::CopySprayStyle(0);
+    SPRAYSTYLE spray = Session.Spray(0);
     spray.VelocityMode = c.mode;
-    app::SetSprayStyle(spray, 0);
+    Session.SetSpray(spray, 0);
     Emitted.clear();
     Send(app::ToolEventButtonDown, 100, 100);
     for (int turn = 0; turn < 3; ++turn)
@@ -211,9 +216,9 @@ TEST_F(ToolStroke, SwingPhaseAddsTurnThenParticleThenHalfTheWidth) {
       spray.VelocityRotationSpeed = 0.1;
       spray.Count = 3;
     });
-    SPRAYSTYLE spray = app::CopySprayStyle(0);
+    SPRAYSTYLE spray = Session.Spray(0);
     spray.VelocityMode = mode;
-    app::SetSprayStyle(spray, 0);
+    Session.SetSpray(spray, 0);
     Emitted.clear();
     Send(app::ToolEventButtonDown, 100, 100);
     for (int turn = 0; turn < turns; ++turn)
@@ -265,10 +270,10 @@ TEST_F(ToolStroke, RandomSwingStaysInsideTheWidthAndWidthZeroDisablesEverySwing)
   EXPECT_GT(most - least, 30); // really spread
 
   for (int32_t mode : {0, 1, 2, 3, 4}) {
-    SPRAYSTYLE spray = app::CopySprayStyle(0);
+    SPRAYSTYLE spray = Session.Spray(0);
     spray.VelocityWidth = 0;
     spray.VelocityMode = mode;
-    app::SetSprayStyle(spray, 0);
+    Session.SetSpray(spray, 0);
     Emitted.clear();
     Send(app::ToolEventButtonDown, 100, 100);
     Send(app::ToolEventTurn, 120, 100);
@@ -319,7 +324,7 @@ TEST_F(ToolStroke, RandomColoursLieOnTheLineBetweenTheTwoColours) {
   color.Colors[0] = 0xFF1EC80Au; // red 10, green 200, blue 30, alpha 255
   color.Colors[1] = 0x378200FAu; // red 250, green 0, blue 130, alpha 55
   color.Coloring = app::ColoringRandom;
-  app::SetColorStyle(color, app::ToolIndexPaint);
+  Session.SetColor(color, app::ToolIndexPaint);
   Spray([](SPRAYSTYLE &s) { s.Count = 10; });
 
   Send(app::ToolEventButtonDown, 100, 100);
@@ -364,9 +369,9 @@ TEST_F(ToolStroke, AFailedEventLeavesTheToolIdleAndSwitchable) {
   Engine.ReleaseSettings(Emitted[0].Request.SettingsIndex);
   ASSERT_FALSE(Engine.HasParticles());
   EXPECT_THROW(Send(app::ToolEventTurn, -400, -500), std::out_of_range);
-  EXPECT_FALSE(app::IsToolBusy());
-  EXPECT_FALSE(app::IsToolCapturing());
-  EXPECT_NO_THROW(app::SelectTool(app::ToolIndexBlur));
+  EXPECT_FALSE(Session.IsToolBusy());
+  EXPECT_FALSE(Session.IsToolCapturing());
+  EXPECT_NO_THROW(Session.SelectTool(app::ToolIndexBlur));
   // And the next stroke starts cleanly, without releasing anything twice.
   Send(app::ToolEventButtonDown, 100, 100);
   Send(app::ToolEventButtonUp, 100, 100);
@@ -375,9 +380,9 @@ TEST_F(ToolStroke, AFailedEventLeavesTheToolIdleAndSwitchable) {
 }
 
 TEST_F(ToolStroke, SwitchingToolsCancelsTheStrokeErasesParticlesAndTellsTheWindows) {
-  static std::vector<int32_t> told;
-  told.clear();
-  app::SetToolChangedHook([](int32_t tool) { told.push_back(tool); });
+  ToolChanges changes;
+  Session.AddListener(&changes);
+  const std::vector<int32_t> &told = changes.Told;
 
   Send(app::ToolEventButtonDown, 100, 100);
   Send(app::ToolEventTurn, 120, 100);
@@ -385,41 +390,32 @@ TEST_F(ToolStroke, SwitchingToolsCancelsTheStrokeErasesParticlesAndTellsTheWindo
 
   // While stroking the tool cannot be replaced, and nothing changes.
   try {
-    app::SelectTool(app::ToolIndexErase);
+    Session.SelectTool(app::ToolIndexErase);
     ADD_FAILURE() << "no exception";
   } catch (const app::Exception &e) {
     EXPECT_EQ(e.GetCode(), app::ErrorToolBusy);
   }
-  EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexPaint);
-  EXPECT_TRUE(app::IsToolBusy());
+  EXPECT_EQ(Session.Tool(), app::ToolIndexPaint);
+  EXPECT_TRUE(Session.IsToolBusy());
   EXPECT_TRUE(told.empty());
 
   // The view's switch: cancel, select, set the engine's mode.
-  app::SwitchTool(app::ToolIndexErase, &Engine);
-  EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
+  Session.SwitchTool(app::ToolIndexErase, &Engine);
+  EXPECT_EQ(Session.Tool(), app::ToolIndexErase);
   EXPECT_EQ(Engine.GetMode(), app::ToolIndexErase);
   EXPECT_EQ(Engine.GetParticleCount(), 0);
   EXPECT_FALSE(Engine.HasParticles());
-  EXPECT_FALSE(app::IsToolBusy());
+  EXPECT_FALSE(Session.IsToolBusy());
   EXPECT_EQ(told, std::vector<int32_t>{app::ToolIndexErase});
-  EXPECT_STREQ(app::GetToolInfo(app::ToolIndexCurrent).Name, "Erase");
+  EXPECT_STREQ(Session.ToolInfo().Name, "Erase");
 
   // The current tool again: still a fresh object, still announced.
-  app::SelectTool(app::ToolIndexErase);
+  Session.SelectTool(app::ToolIndexErase);
   EXPECT_EQ(told.size(), 2u);
-  EXPECT_THROW(app::SelectTool(3), std::out_of_range);
-  EXPECT_THROW(app::SelectTool(-1), std::out_of_range);
-  EXPECT_EQ(app::GetCurrentTool(), app::ToolIndexErase);
-  app::SelectTool(app::ToolIndexPaint);
-}
-
-TEST_F(ToolStroke, EventsWithoutAToolObjectAreIgnored) {
-  app::DestroyTools();
-  Send(app::ToolEventButtonDown, 100, 100);
-  EXPECT_TRUE(Emitted.empty());
-  EXPECT_FALSE(app::IsToolCapturing());
-  EXPECT_FALSE(Engine.HasParticles());
-  app::SelectTool(app::ToolIndexPaint);
+  EXPECT_THROW(Session.SelectTool(3), std::out_of_range);
+  EXPECT_THROW(Session.SelectTool(-1), std::out_of_range);
+  EXPECT_EQ(Session.Tool(), app::ToolIndexErase);
+  Session.RemoveListener(&changes);
 }
 
 // A tool that fails on chosen events and records what it was sent.
@@ -439,7 +435,7 @@ TEST(ToolCanceler, CancelsOnlyWhenTheEventThrowsAndKeepsTheFirstFailure) {
   for (bool failCancel : {false, true}) {
     FailingTool tool;
     tool.FailCancel = failCancel;
-    TOOL_EVENT event = {{1, 2}, nullptr, nullptr, app::ToolEventTurn, 0};
+    TOOL_EVENT event = {{1, 2}, nullptr, nullptr, app::ToolEventTurn, 0, nullptr, nullptr};
     try {
       app::ToolCanceler canceler(tool, event);
       tool.OnEvent(event);
@@ -452,7 +448,7 @@ TEST(ToolCanceler, CancelsOnlyWhenTheEventThrowsAndKeepsTheFirstFailure) {
   }
 
   FailingTool tool;
-  TOOL_EVENT event = {{1, 2}, nullptr, nullptr, app::ToolEventButtonDown, 0};
+  TOOL_EVENT event = {{1, 2}, nullptr, nullptr, app::ToolEventButtonDown, 0, nullptr, nullptr};
   {
     app::ToolCanceler canceler(tool, event);
     tool.OnEvent(event);
@@ -462,17 +458,13 @@ TEST(ToolCanceler, CancelsOnlyWhenTheEventThrowsAndKeepsTheFirstFailure) {
 
 using testing_support::MemoryMedium;
 
-void ExchangeTool(std::map<std::string, std::string> &values, bool loading) {
+void ExchangeTool(app::Session &session, std::map<std::string, std::string> &values, bool loading) {
   app::Registry store(std::make_unique<MemoryMedium>(values));
   store.Open(loading);
-  if (loading)
-    app::CreateTools(store);
-  else
-    app::SaveTools(store);
+  session.Exchange(store);
 }
 
 TEST(ToolSetting, LoadsOnlyExactToolNamesAndSavesTheCurrentOne) {
-  app::DestroyTools();
   const struct {
     const char *stored; // null: no value
     int32_t before;
@@ -483,21 +475,21 @@ TEST(ToolSetting, LoadsOnlyExactToolNamesAndSavesTheCurrentOne) {
                                                                            // tool's name is the
                                                                            // default
   for (const auto &c : cases) {
-    app::SelectTool(c.before);
+    app::Session session;
+    session.SelectTool(c.before);
     std::map<std::string, std::string> values;
     if (c.stored != nullptr)
       values["App/Tool"] = c.stored;
-    ExchangeTool(values, true);
-    EXPECT_EQ(app::GetCurrentTool(), c.tool) << (c.stored ? c.stored : "(none)");
-    EXPECT_FALSE(app::IsToolBusy());
+    ExchangeTool(session, values, true);
+    EXPECT_EQ(session.Tool(), c.tool) << (c.stored ? c.stored : "(none)");
+    EXPECT_FALSE(session.IsToolBusy());
   }
 
-  app::SelectTool(app::ToolIndexBlur);
+  app::Session session;
+  session.SelectTool(app::ToolIndexBlur);
   std::map<std::string, std::string> values;
-  ExchangeTool(values, false);
-  EXPECT_EQ(values, (std::map<std::string, std::string>{{"App/Tool", "Blur"}}));
-  app::SelectTool(app::ToolIndexPaint);
-  app::DestroyTools();
+  ExchangeTool(session, values, false);
+  EXPECT_EQ(values["App/Tool"], "Blur");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "document/AppDoc.h"
 #include "document/History.h"
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
@@ -74,38 +74,30 @@ Bytes PictureBytes(const app::Image &picture) {
 }
 
 // A frame of the test's own (status bar, no tool bar) with the picture view over the host's
-// picture, in the main-frame slot; the options, tool and styles are put back afterwards.
+// picture, in the main-frame slot, painting with a session of the test's own.
 class AppViewTest : public fwtest::FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    app::GetOptions(&SavedOptions);
     app::OPTIONS options = app::DefaultOptions();
     options.TurnInterval = 1;
-    app::SetOptions(options);
-    SavedSpray = app::CopySprayStyle(app::ToolIndexPaint);
-    SavedColor = app::CopyColorStyle(app::ToolIndexPaint);
+    Session.SetOptions(options);
     app::COLORSTYLE color = app::DefaultColorStyle();
     color.Colors[0] = color.Colors[1] = 0xFF2040E0; // opaque, red 0xE0 green 0x40 blue 0x20
-    app::SetColorStyle(color, app::ToolIndexPaint);
-    app::DestroyTools();
-    app::SelectTool(app::ToolIndexPaint);
-    app::SeedRandom(3);
+    Session.SetColor(color, app::ToolIndexPaint);
+    Session.SetSeed(3);
     Host::Offer();
   }
   void TearDown() override {
+    app::ListenToSession(nullptr);
     app::SetMainFrame(nullptr);
     FrameworkTest::TearDown();
-    app::SetToolChangedHook(nullptr);
-    app::DestroyTools();
-    app::SetSprayStyle(SavedSpray, app::ToolIndexPaint);
-    app::SetColorStyle(SavedColor, app::ToolIndexPaint);
-    app::SetOptions(SavedOptions);
   }
 
   void Build(const RECT &rect = RECT{60, 60, 520, 420}) {
     frame = new fwtest::TestFrame;
-    view = new app::AppView;
+    view = new app::AppView(Session);
+    app::ListenToSession(&Session); // the windows hear the session's changes, as in a run
     view->SetFrame(frame);
     frame->SetView(view);
     app::SetMainFrame(frame);
@@ -163,9 +155,7 @@ protected:
 
   fwtest::TestFrame *frame = nullptr;
   app::AppView *view = nullptr;
-  app::OPTIONS SavedOptions = {};
-  app::SPRAYSTYLE SavedSpray = {};
-  app::COLORSTYLE SavedColor = {};
+  app::Session Session;
 };
 
 TEST_F(AppViewTest, StrokeChangesThePictureAndUndoRedoClearGiveBackExactBytes) {
@@ -269,14 +259,14 @@ TEST_F(AppViewTest, CommandStatesAndTitleFollowTheView) {
   EXPECT_EQ("", state(IDM_PAUSE));
 
   Command(IDM_MAT_BLACK);
-  EXPECT_EQ(app::ViewMatBlack, app::GetOptions().ViewMat);
+  EXPECT_EQ(app::ViewMatBlack, Session.Options().ViewMat);
   EXPECT_EQ("checked", state(IDM_MAT_BLACK));
   EXPECT_EQ("", state(IDM_MAT_CHECK));
 
   // Tool switch: the current tool, the engine's mode and the broadcast to the frame.
   const int before = frame->Counts[app::WM_APP_TOOLCHANGED];
   Command(IDM_TOOL_ERASE);
-  EXPECT_EQ(app::ToolIndexErase, app::GetCurrentTool());
+  EXPECT_EQ(app::ToolIndexErase, Session.Tool());
   EXPECT_EQ(app::ToolIndexErase, Engine().GetMode());
   EXPECT_EQ(before + 1, frame->Counts[app::WM_APP_TOOLCHANGED]);
   EXPECT_EQ("checked", state(IDM_TOOL_ERASE));
@@ -344,7 +334,7 @@ TEST_F(AppViewTest, ScreenShowsThePortableComposeAtEveryZoomAndMat) {
     ASSERT_FALSE(area.IsEmpty());
     app::Image expected;
     expected.Create(area.Right - area.Left, area.Bottom - area.Top, 3);
-    app::ComposeArea(layout, Picture(), app::GetOptions().ViewMat, area, expected);
+    app::ComposeArea(layout, Picture(), Session.Options().ViewMat, area, expected);
     const std::vector<uint32_t> shown =
         Screen(view->GetHandle(), layout.ClientWidth, layout.ClientHeight);
     int mismatches = 0;
@@ -441,9 +431,9 @@ TEST_F(AppViewTest, OptionsDialogRefusesIntervalsBelowOneAndStoresOnOk) {
   EXPECT_EQ("Specity equal or more than 1 to the turn interval.", ShownMessages()[0].Text);
   EXPECT_EQ("Specity equal or more than 1 to the displaying interval.", ShownMessages()[1].Text);
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(7, app::GetOptions().TurnInterval);
-  EXPECT_EQ(3, app::GetOptions().DisplayingInterval);
-  EXPECT_EQ(100, app::GetOptions().HistoryMax);
+  EXPECT_EQ(7, Session.Options().TurnInterval);
+  EXPECT_EQ(3, Session.Options().DisplayingInterval);
+  EXPECT_EQ(100, Session.Options().HistoryMax);
 }
 
 TEST_F(AppViewTest, HistoryMaxZeroAfterOkLeavesNoUndo) {
@@ -457,7 +447,7 @@ TEST_F(AppViewTest, HistoryMaxZeroAfterOkLeavesNoUndo) {
   SetTimer(nullptr, 0, 20, &OptionsScript::Tick);
   Command(IDM_OPTION);
   EXPECT_TRUE(ShownMessages().empty());
-  EXPECT_EQ(0, app::GetOptions().HistoryMax);
+  EXPECT_EQ(0, Session.Options().HistoryMax);
   EXPECT_FALSE(Document().CanUndo());
   // Painting goes on without recording.
   Stroke();
@@ -475,7 +465,7 @@ TEST_F(AppViewTest, OptionsApplyStoresAndCancelLeavesTheRest) {
   };
   SetTimer(nullptr, 0, 20, &OptionsScript::Tick);
   Command(IDM_OPTION);
-  EXPECT_EQ(12, app::GetOptions().TurnInterval);
+  EXPECT_EQ(12, Session.Options().TurnInterval);
 }
 
 } // namespace

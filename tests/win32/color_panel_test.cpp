@@ -3,7 +3,7 @@
 // the current tool's colour style at once; the details dialog stores only what it accepts.
 #include "framework_test_support.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "foundation/Image.h"
 #include "resources/ids.h"
@@ -141,18 +141,8 @@ protected:
   void SetUp() override {
     FrameworkTest::SetUp();
     InitialiseCommonControls();
-    Reset();
-    panel = new app::ColorPanel;
+    panel = new app::ColorPanel(Session);
     SetPanel(2, panel);
-  }
-  void TearDown() override {
-    FrameworkTest::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    for (int32_t tool = 0; tool < 3; ++tool) {
-      app::SetColorStyle(app::DefaultColorStyle(), tool);
-    }
   }
   void Create(std::map<std::string, std::string> values = {}) {
     panel->LoadSettings(*fwtest::MakeStore(values, true));
@@ -172,6 +162,7 @@ protected:
     SendMessageA(panel->GetHandle(), WM_VSCROLL, MAKEWPARAM(code, position),
                  reinterpret_cast<LPARAM>(Item(IDC_COLOR_LEVEL)));
   }
+  app::Session Session;
   app::ColorPanel *panel = nullptr;
 };
 
@@ -184,8 +175,8 @@ TEST_F(ColorPanelTest, TablePicksAndLevelSetTheEditedColourKeepingItsAlpha) {
 
   // Bottom right at level 0: green and blue full, red 0, into the fore colour.
   Click(table, size.cx - 1, size.cy - 1);
-  EXPECT_EQ(Rgba(0, 255, 255, 255), app::GetColorStyle().Colors[0]);
-  EXPECT_EQ(Rgba(0, 0, 0, 255), app::GetColorStyle().Colors[1]);
+  EXPECT_EQ(Rgba(0, 255, 255, 255), Session.Color().Colors[0]);
+  EXPECT_EQ(Rgba(0, 0, 0, 255), Session.Color().Colors[1]);
 
   // The level as the thumb is dragged: every scroll message refills the table and stores.
   ScrollLevel(100, TB_THUMBTRACK);
@@ -196,28 +187,28 @@ TEST_F(ColorPanelTest, TablePicksAndLevelSetTheEditedColourKeepingItsAlpha) {
 
   // The back square chosen: a pick at the top left (red the level, green and blue 0) goes into
   // the back colour, keeping its alpha.
-  app::COLORSTYLE style = app::CopyColorStyle();
+  app::COLORSTYLE style = Session.Color();
   style.Colors[1] = Rgba(9, 9, 9, 77);
-  app::SetColorStyle(style);
+  Session.SetColor(style);
   HWND squares = Item(IDC_CURRENT_COLOR);
   const SIZE square = ClientSize(squares);
   Click(squares, square.cx - 1, square.cy - 1);
-  EXPECT_FALSE(app::GetColorStyle().useFore);
+  EXPECT_FALSE(Session.Color().useFore);
   Click(table, 0, 0);
-  EXPECT_EQ(Rgba(200, 0, 0, 77), app::GetColorStyle().Colors[1]);
-  EXPECT_EQ(Rgba(0, 255, 255, 255), app::GetColorStyle().Colors[0]);
+  EXPECT_EQ(Rgba(200, 0, 0, 77), Session.Color().Colors[1]);
+  EXPECT_EQ(Rgba(0, 255, 255, 255), Session.Color().Colors[0]);
 
   // A double click's second press and the space bar's click pick nothing.
   PostMessageA(table, WM_LBUTTONDBLCLK, MK_LBUTTON, At(size.cx - 1, size.cy - 1));
   SendMessageA(table, BM_CLICK, 0, 0);
   Pump(20);
-  EXPECT_EQ(Rgba(200, 0, 0, 77), app::GetColorStyle().Colors[1]);
+  EXPECT_EQ(Rgba(200, 0, 0, 77), Session.Color().Colors[1]);
 
   // The front square wins where they overlap; a corner outside both changes nothing.
   Click(squares, square.cx / 2, square.cy / 2);
-  EXPECT_TRUE(app::GetColorStyle().useFore);
+  EXPECT_TRUE(Session.Color().useFore);
   Click(squares, square.cx - 1, 0);
-  EXPECT_TRUE(app::GetColorStyle().useFore);
+  EXPECT_TRUE(Session.Color().useFore);
   EXPECT_TRUE(ShownMessages().empty());
 }
 
@@ -234,18 +225,18 @@ TEST_F(ColorPanelTest, OpacitiesAndColouringModesAreStoredAtOnceAndFollowTheTool
   PostMessageA(fore, WM_MOUSEMOVE, MK_LBUTTON, At(-10, 3));
   PostMessageA(fore, WM_LBUTTONUP, 0, At(-10, 3));
   Pump(20);
-  EXPECT_EQ(Rgba(255, 0, 0, 0), app::GetColorStyle().Colors[0]);
+  EXPECT_EQ(Rgba(255, 0, 0, 0), Session.Color().Colors[0]);
 
   SendMessageA(Item(IDC_COLORING_CYCLE), BM_CLICK, 0, 0);
   Pump(5);
-  EXPECT_EQ(app::ColoringCycle, app::GetColorStyle().Coloring);
+  EXPECT_EQ(app::ColoringCycle, Session.Color().Coloring);
 
   // Another tool's record shown on the tool-changed message: the Erase tool has no colour
   // components, so the squares are disabled, and the back opacity only matters when colouring
   // is not single.
   app::COLORSTYLE erase = app::DefaultColorStyle();
   erase.Colors[0] = Rgba(0, 0, 0, 40);
-  app::SetColorStyle(erase, 1);
+  Session.SetColor(erase, 1);
   struct Case {
     int32_t Tool, Coloring;
     double Fore;
@@ -256,17 +247,17 @@ TEST_F(ColorPanelTest, OpacitiesAndColouringModesAreStoredAtOnceAndFollowTheTool
       {1, app::ColoringRandom, 40, false, true},
   };
   for (const Case &c : cases) {
-    app::COLORSTYLE style = app::CopyColorStyle(c.Tool);
+    app::COLORSTYLE style = Session.Color(c.Tool);
     style.Coloring = c.Coloring;
-    app::SetColorStyle(style, c.Tool);
-    app::SelectTool(c.Tool);
+    Session.SetColor(style, c.Tool);
+    Session.SelectTool(c.Tool);
     panel->Send(app::WM_APP_TOOLCHANGED, static_cast<WPARAM>(c.Tool), 0);
     EXPECT_EQ(c.Fore, Slider(IDC_FORE_OPACITY).GetValue()) << c.Tool;
     EXPECT_EQ(BST_CHECKED, panel->IsButtonChecked(IDC_COLORING_SINGLE + c.Coloring)) << c.Tool;
     EXPECT_EQ(c.SquaresEnabled, IsWindowEnabled(Item(IDC_CURRENT_COLOR)) != FALSE) << c.Tool;
     EXPECT_EQ(c.BackEnabled, IsWindowEnabled(Item(IDC_BACK_OPACITY)) != FALSE) << c.Tool;
   }
-  app::SelectTool(0);
+  Session.SelectTool(0);
   EXPECT_TRUE(ShownMessages().empty());
 }
 
@@ -275,7 +266,7 @@ TEST_F(ColorPanelTest, SquaresDrawTheColoursWithTheEditedOneOutlinedWhiteAndNoth
   app::COLORSTYLE style = app::DefaultColorStyle();
   style.Colors[0] = Rgba(0, 0, 255, 255);
   style.Colors[1] = Rgba(0, 255, 0, 255);
-  app::SetColorStyle(style);
+  Session.SetColor(style);
   const int width = 60, height = 45;
   for (bool disabled : {false, true}) {
     HDC screen = GetDC(nullptr);
@@ -331,7 +322,7 @@ TEST_F(ColorPanelTest, DetailsStoreAnAcceptedCycleLengthAndRefuseOneBelowOne) {
     DetailScript script(std::move(steps));
     SendMessageA(Item(IDC_COLOR_DETAILS), BM_CLICK, 0, 0);
     EXPECT_TRUE(script.Finished()) << c.Typed;
-    EXPECT_EQ(c.Stored, app::GetColorStyle().CycleLength) << c.Typed;
+    EXPECT_EQ(c.Stored, Session.Color().CycleLength) << c.Typed;
     EXPECT_EQ(c.Refused, open) << c.Typed;
     if (c.Refused) {
       ASSERT_EQ(1u, ShownMessages().size());
@@ -352,7 +343,7 @@ TEST_F(ColorPanelTest, TheLevelIsKeptInTheSettingsWithinItsRange) {
     if (c.Stored != nullptr) {
       values["Panel\\Color/Level"] = c.Stored;
     }
-    app::ColorPanel loaded;
+    app::ColorPanel loaded(Session);
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
     EXPECT_EQ(c.Loaded, loaded.GetLevel()) << (c.Stored ? c.Stored : "none");
   }

@@ -2,6 +2,7 @@
 // windows with mouse messages on the controls.
 #include "framework_test_support.h"
 
+#include "document/Session.h"
 #include "engine/GeneralStyle.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/UpdateControl.h"
@@ -449,13 +450,8 @@ protected:
   void SetUp() override {
     FrameworkTest::SetUp();
     InitialiseCommonControls();
-    app::SetGeneralStyle(app::DefaultGeneralStyle());
-    panel = new app::GeneralPanel;
+    panel = new app::GeneralPanel(Session);
     SetPanel(0, panel);
-  }
-  void TearDown() override {
-    FrameworkTest::TearDown();
-    app::SetGeneralStyle(app::DefaultGeneralStyle());
   }
   void Create() {
     std::map<std::string, std::string> none;
@@ -470,6 +466,7 @@ protected:
     return *dynamic_cast<app::AngleControl *>(
         app::GetWindowObject(panel->GetItem(IDC_GRAVITY_ANGLE)));
   }
+  app::Session Session;
   app::GeneralPanel *panel = nullptr;
 };
 
@@ -489,36 +486,36 @@ TEST_F(GeneralPanelTest, ShowsTheGeneralStyleAndStoresEachCommittedChangeAtOnce)
   HWND dial = panel->GetItem(IDC_GRAVITY_ANGLE);
   const SIZE dialSize = ClientSize(dial);
   Drag(dial, {{dialSize.cx - 1, dialSize.cy / 2}});
-  EXPECT_NEAR(0.5, app::GetGeneralStyle().GravityX, 1e-12);
-  EXPECT_NEAR(0.0, app::GetGeneralStyle().GravityY, 1e-12);
-  EXPECT_DOUBLE_EQ(0.5 * 0.0625, app::GetGeneralStyle().EngineGravityX);
+  EXPECT_NEAR(0.5, Session.General().GravityX, 1e-12);
+  EXPECT_NEAR(0.0, Session.General().GravityY, 1e-12);
+  EXPECT_DOUBLE_EQ(0.5 * 0.0625, Session.General().EngineGravityX);
   Drag(dial, {{dialSize.cx / 2, 0}});
-  EXPECT_NEAR(0.0, app::GetGeneralStyle().GravityX, 1e-12);
-  EXPECT_NEAR(-0.5, app::GetGeneralStyle().GravityY, 1e-12);
+  EXPECT_NEAR(0.0, Session.General().GravityX, 1e-12);
+  EXPECT_NEAR(-0.5, Session.General().GravityY, 1e-12);
 
   // The strength slider keeps the direction.
   HWND gravity = panel->GetItem(IDC_GRAVITY);
   const SIZE sliderSize = ClientSize(gravity);
   Drag(gravity, {{sliderSize.cx / 2, 3}});
   const double half = 5.0 * (static_cast<double>(sliderSize.cx / 2) / sliderSize.cx);
-  EXPECT_NEAR(-half, app::GetGeneralStyle().GravityY, 1e-12);
+  EXPECT_NEAR(-half, Session.General().GravityY, 1e-12);
   // Down to 0: the gravity is (0, 0), and the dial shows 0 at the next refresh.
   Drag(gravity, {{sliderSize.cx / 2, 3}, {-5, 3}});
-  EXPECT_EQ(0.0, app::GetGeneralStyle().GravityX);
-  EXPECT_EQ(0.0, app::GetGeneralStyle().GravityY);
+  EXPECT_EQ(0.0, Session.General().GravityX);
+  EXPECT_EQ(0.0, Session.General().GravityY);
   panel->UpdateData(true);
   EXPECT_EQ(0.0, Dial().GetAngle());
 
   // Lively and the type.
   HWND lively = panel->GetItem(IDC_LIVELY);
   Drag(lively, {{ClientSize(lively).cx, 3}});
-  EXPECT_EQ(1.0, app::GetGeneralStyle().Lively);
+  EXPECT_EQ(1.0, Session.General().Lively);
   SendMessageA(panel->GetItem(IDC_GRAVITY_RADIAL), BM_CLICK, 0, 0);
   Pump(5);
-  EXPECT_EQ(app::GravityRadial, app::GetGeneralStyle().GravityType);
+  EXPECT_EQ(app::GravityRadial, Session.General().GravityType);
   SendMessageA(panel->GetItem(IDC_GRAVITY_PARALLEL), BM_CLICK, 0, 0);
   Pump(5);
-  EXPECT_EQ(app::GravityParallel, app::GetGeneralStyle().GravityType);
+  EXPECT_EQ(app::GravityParallel, Session.General().GravityType);
   EXPECT_TRUE(ShownMessages().empty());
 }
 
@@ -526,7 +523,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
   Create();
   app::GENERALSTYLE strong = app::DefaultGeneralStyle();
   strong.GravityY = 4.0;
-  app::SetGeneralStyle(strong);
+  Session.SetGeneral(strong);
   panel->UpdateData(true);
   HWND details = panel->GetItem(IDC_GRAVITY_DETAILS);
 
@@ -557,7 +554,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
   }
   EXPECT_EQ(2.0, Slider(IDC_GRAVITY).GetUpper());
   EXPECT_DOUBLE_EQ(4.0, Slider(IDC_GRAVITY).GetValue());
-  EXPECT_EQ(4.0, app::GetGeneralStyle().GravityY);
+  EXPECT_EQ(4.0, Session.General().GravityY);
   {
     Drawing drawn(panel->GetHandle(), IDC_GRAVITY, 102, 40, false);
     EXPECT_EQ(100, drawn.CyanIn(2));
@@ -572,7 +569,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
   std::map<std::string, std::string> values;
   panel->SaveSettings(*fwtest::MakeStore(values, false));
   EXPECT_EQ(1u, values.count("Panel\\General\\Limit/Gravity"));
-  app::GeneralPanel next;
+  app::GeneralPanel next(Session);
   next.LoadSettings(*fwtest::MakeStore(values, true));
   EXPECT_EQ(2.0, next.GetGravityLimit());
 }
@@ -587,7 +584,7 @@ TEST_F(GeneralPanelTest, StoredLimitsLoadUnchangedUnlessTheyAreNoNumber) {
     if (c.Stored != nullptr) {
       values["Panel\\General\\Limit/Gravity"] = c.Stored;
     }
-    app::GeneralPanel loaded;
+    app::GeneralPanel loaded(Session);
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
     EXPECT_EQ(c.Loaded, loaded.GetGravityLimit()) << (c.Stored ? c.Stored : "none");
   }

@@ -3,8 +3,6 @@
 #include "services/HostPicture.h"
 #include "services/Registry.h"
 #include "services/String.h"
-#include "services/win32/RegistryMedia.h"
-#include "services/HostPicture.h"
 #include "services/win32/Library.h"
 #include "services/win32/RegistryMedia.h"
 

@@ -2,7 +2,7 @@
 // driven with mouse messages and clicks, the modal dialogs played from a timer of this thread.
 #include "framework_test_support.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "framework/win32/Modal.h"
 #include "resources/ids.h"
 #include "ui/win32/AngleControl.h"
@@ -115,17 +115,12 @@ class SprayPanelTest : public FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    ResetStyles();
-    panel = new app::SprayPanel;
+    panel = new app::SprayPanel(Session);
     SetPanel(app::PanelSpray, panel);
   }
-  void TearDown() override {
-    FrameworkTest::TearDown();
-    ResetStyles();
-  }
-  static void ResetStyles() {
+  void ResetStyles() {
     for (int32_t tool = 0; tool < 3; ++tool) {
-      app::SetSprayStyle(app::DefaultSprayStyle(), tool);
+      Session.SetSpray(app::DefaultSprayStyle(), tool);
     }
   }
   void Create(std::map<std::string, std::string> values = {}) {
@@ -140,6 +135,7 @@ protected:
     return *dynamic_cast<app::AngleControl *>(
         app::GetWindowObject(panel->GetItem(IDC_SPRAY_VELOCITY_ANGLE)));
   }
+  app::Session Session;
   app::SprayPanel *panel = nullptr;
 };
 
@@ -200,9 +196,9 @@ TEST_F(SprayPanelTest, ShowsTheSliderTableWithItsRangesAndDisplays) {
 }
 
 TEST_F(SprayPanelTest, EachCommitStoresIntoTheCurrentToolsRecordAtOnce) {
-  app::SPRAYSTYLE style = app::CopySprayStyle();
+  app::SPRAYSTYLE style = Session.Spray();
   style.Velocity = {3, -4};
-  app::SetSprayStyle(style);
+  Session.SetSpray(style);
   Create();
   EXPECT_DOUBLE_EQ(5.0, Slider(IDC_SPRAY_VELOCITY).GetValue());
   EXPECT_NEAR(53.13, Dial().GetAngle() * 180 / Pi, 0.01);
@@ -212,31 +208,31 @@ TEST_F(SprayPanelTest, EachCommitStoresIntoTheCurrentToolsRecordAtOnce) {
   const int width = ClientSize(count).cx;
   PostMessageA(count, WM_LBUTTONDOWN, MK_LBUTTON, At(width / 2, 3));
   Pump(10);
-  EXPECT_EQ(20, app::GetSprayStyle().Count);
+  EXPECT_EQ(20, Session.Spray().Count);
   PostMessageA(count, WM_LBUTTONUP, 0, At(width / 2, 3));
   Pump(20);
   const double dragged = 1 + 49.0 * (width / 2) / width;
-  EXPECT_EQ(static_cast<int32_t>(dragged), app::GetSprayStyle().Count);
-  EXPECT_EQ(20, app::GetSprayStyle(1).Count); // another tool's record is left alone
+  EXPECT_EQ(static_cast<int32_t>(dragged), Session.Spray().Count);
+  EXPECT_EQ(20, Session.Spray(1).Count); // another tool's record is left alone
 
   // The dial pointed up keeps the length: (0, -5).
   HWND dial = panel->GetItem(IDC_SPRAY_VELOCITY_ANGLE);
   PostMessageA(dial, WM_LBUTTONDOWN, MK_LBUTTON, At(ClientSize(dial).cx / 2, 0));
   PostMessageA(dial, WM_LBUTTONUP, 0, At(ClientSize(dial).cx / 2, 0));
   Pump(20);
-  EXPECT_NEAR(0.0, app::GetSprayStyle().Velocity.x, 1e-9);
-  EXPECT_NEAR(-5.0, app::GetSprayStyle().Velocity.y, 1e-9);
+  EXPECT_NEAR(0.0, Session.Spray().Velocity.x, 1e-9);
+  EXPECT_NEAR(-5.0, Session.Spray().Velocity.y, 1e-9);
 
   // Ticking the speed limit stores it and enables its slider at once.
   SendMessageA(panel->GetItem(IDC_SPRAY_USE_LIMITED_SPEED), BM_CLICK, 0, 0);
   Pump(5);
-  EXPECT_TRUE(app::GetSprayStyle().UseLimitedSpeed);
+  EXPECT_TRUE(Session.Spray().UseLimitedSpeed);
   EXPECT_TRUE(IsWindowEnabled(panel->GetItem(IDC_SPRAY_LIMITED_SPEED)));
 
   // A record replaced behind the panel's back shows on WM_APP + 5.
-  style = app::CopySprayStyle();
+  style = Session.Spray();
   style.Size = 33;
-  app::SetSprayStyle(style);
+  Session.SetSpray(style);
   panel->Send(app::WM_APP_SPRAYREPLACED, 0, 0);
   EXPECT_EQ(33.0, Slider(IDC_SPRAY_SIZE).GetValue());
   EXPECT_TRUE(ShownMessages().empty());
@@ -259,13 +255,13 @@ TEST_F(SprayPanelTest, StoredLimitsLoadWithinTheirBounds) {
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
     values[std::string("Panel\\Spray\\Limit/") + c.Name] = c.Stored;
-    app::SprayPanel loaded;
+    app::SprayPanel loaded(Session);
     loaded.LoadSettings(*fwtest::MakeStore(values, true));
     EXPECT_EQ(c.Loaded, loaded.GetUpperLimit(c.Row)) << c.Name << " " << c.Stored;
   }
   // Brake and Viscosity have fixed ends and store nothing.
   std::map<std::string, std::string> saved;
-  app::SprayPanel panelToSave;
+  app::SprayPanel panelToSave(Session);
   panelToSave.SaveSettings(*fwtest::MakeStore(saved, false));
   EXPECT_EQ(1u, saved.count("Panel\\Spray\\Limit/Velocity"));
   EXPECT_EQ(0u, saved.count("Panel\\Spray\\Limit/Brake"));
@@ -515,7 +511,7 @@ TEST_F(SprayPanelTest, DetailDialogsStoreOnOkAndApplyAndRefuseWithTheirMessages)
     ResetStyles();
     ShownMessages().clear();
     SetPanel(app::PanelSpray, nullptr);
-    panel = new app::SprayPanel;
+    panel = new app::SprayPanel(Session);
     SetPanel(app::PanelSpray, panel);
     Create();
 
@@ -565,8 +561,7 @@ TEST_F(SprayPanelTest, DetailDialogsStoreOnOkAndApplyAndRefuseWithTheirMessages)
       EXPECT_EQ("Brushmote", ShownMessages()[0].Caption);
     }
     if (c.Field >= 0) {
-      EXPECT_NEAR(c.Value, app::GetFieldValue(&app::GetSprayStyle(), app::SprayFields[c.Field]),
-                  1e-12);
+      EXPECT_NEAR(c.Value, app::GetFieldValue(&Session.Spray(), app::SprayFields[c.Field]), 1e-12);
     }
     if (c.Row >= 0) {
       EXPECT_EQ(c.Limit, panel->GetUpperLimit(c.Row));
@@ -586,12 +581,12 @@ TEST_F(SprayPanelTest, ALoweredLimitShowsAValueAboveItClampedWithoutChangingIt) 
   }
   EXPECT_EQ(10.0, Slider(IDC_SPRAY_COUNT).GetUpper());
   EXPECT_EQ(20.0, Slider(IDC_SPRAY_COUNT).GetValue());
-  EXPECT_EQ(20, app::GetSprayStyle().Count);
+  EXPECT_EQ(20, Session.Spray().Count);
   // A drag now reaches the limit at most.
   HWND count = panel->GetItem(IDC_SPRAY_COUNT);
   PressAt(count, ClientSize(count).cx + 30);
   Pump(20);
-  EXPECT_EQ(10, app::GetSprayStyle().Count);
+  EXPECT_EQ(10, Session.Spray().Count);
 
   // The spin dialog's OK with "Use Spin" ticked shows on the panel's button.
   {
@@ -601,7 +596,7 @@ TEST_F(SprayPanelTest, ALoweredLimitShowsAValueAboveItClampedWithoutChangingIt) 
     SendMessageA(panel->GetItem(IDC_SPRAY_SPIN), BM_CLICK, 0, 0);
     EXPECT_TRUE(play.Finished());
   }
-  EXPECT_TRUE(app::GetSprayStyle().UseSpin);
+  EXPECT_TRUE(Session.Spray().UseSpin);
   EXPECT_EQ(BST_CHECKED, panel->IsButtonChecked(IDC_SPRAY_SPIN));
 }
 

@@ -6,12 +6,11 @@
 // Every stroke is the same wave drawn with the same colours on the same blank canvas, through
 // the stroke player, so the entries differ only by their spray settings. Exit codes: 0 done,
 // 2 bad arguments or a file that cannot be read or written, 3 a failure while painting.
-#include "tools/render/StrokeScript.h"
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
-#include "tools/render/StrokeScript.h"
 #include "ui/SprayCatalog.h"
+#include "ui/StrokeScript.h"
 
 #include <algorithm>
 #include <cstdio>

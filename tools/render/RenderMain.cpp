@@ -9,7 +9,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
-#include "tools/render/StrokeScript.h"
+#include "ui/StrokeScript.h"
 
 #include <cstdio>
 #include <exception>

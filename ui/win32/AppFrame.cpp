@@ -3,9 +3,6 @@
 #include "foundation/Exception.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/View.h"
-#include "services/Registry.h"
-#include "services/String.h"
-#include "services/win32/Library.h"
 #include "resources/ids.h"
 #include "services/Registry.h"
 #include "services/String.h"
@@ -142,6 +139,7 @@ void AppFrame::Close() {
 }
 
 void AppFrame::CreateWindows(HWND owner) {
+  SetAppWindowResources(IDI_BRUSHMOTE, IDR_MAINMENU); // the program's icon and menu
   Create(Member->NormalRect, owner);
   Show(Member->Maximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   CreateStatusBar();

@@ -1,14 +1,13 @@
 #include "ui/win32/AppView.h"
 
 #include "document/AppDoc.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/Core.h"
 #include "foundation/Image.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/Frame.h"
-#include "services/String.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"
@@ -50,17 +49,13 @@ CONTENT_RECT Intersect(const CONTENT_RECT &a, const CONTENT_RECT &b) {
 
 } // namespace
 
-AppView::AppView() : Member(std::make_unique<AppViewMember>()) {
-  SetDocument(new AppDoc);
-  SetToolChangedHook(&BroadcastToolChanged);
+AppView::AppView(Session &session) : Member(std::make_unique<AppViewMember>()) {
+  SetDocument(new AppDoc(session));
 }
 
 AppView::~AppView() = default;
 
-UINT AppView::GetQuietQueryMessage() {
-  static const UINT message = RegisterWindowMessageA("BrushmoteQuietQuery");
-  return message;
-}
+UINT AppView::GetQuietQueryMessage() { return app::GetQuietQueryMessage(); }
 
 LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -93,7 +88,7 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SendToolEvent(ToolEventKeyUp, LastMessagePosition(), static_cast<int32_t>(wParam));
     return 0;
   case WM_CAPTURECHANGED: // the view itself takes the capture anew: the stroke is cancelled
-    if (reinterpret_cast<HWND>(lParam) == GetHandle() && IsToolCapturing()) {
+    if (reinterpret_cast<HWND>(lParam) == GetHandle() && GetSession().IsToolCapturing()) {
       SendToolEvent(ToolEventCancel, POINT{0, 0}, 0);
     }
     return 0;
@@ -131,7 +126,7 @@ void AppView::OnCommand(int32_t id, int32_t, HWND) {
     Member->Paused = !Member->Paused;
     return PostToolBarUpdate();
   case IDM_ERASE_PARTICLES:
-    return GetAppDoc().GetEngine().EraseAllParticles();
+    return GetAppDoc().EraseParticles();
   case IDM_ZOOM_OUT:
     return SetZoom(ZoomOut(Member->Zoom));
   case IDM_ZOOM_IN:
@@ -151,7 +146,7 @@ void AppView::OnCommand(int32_t id, int32_t, HWND) {
 void AppView::OnInitialUpdate() {
   const CONTENT_POINT size = GetContentSize(GetLayout());
   SetContentSize(size.X, size.Y);
-  GetAppDoc().GetEngine().SetMode(GetCurrentTool());
+  GetAppDoc().GetEngine().SetMode(GetSession().Tool());
   UpdateTitle();
   Member->NotReady = false;
 }
@@ -161,7 +156,7 @@ bool AppView::OnIdle() {
     return false;
   }
   const uint32_t now = GetTickCount();
-  if (static_cast<int32_t>(now - Member->LastTurnTime) >= GetOptions().TurnInterval) {
+  if (static_cast<int32_t>(now - Member->LastTurnTime) >= GetSession().Options().TurnInterval) {
     TurnStep();
     Member->LastTurnTime = now;
   }
@@ -174,7 +169,7 @@ void AppView::OnUpdateCommand(int32_t id, Command &command) {
   case IDM_TOOL_PAINT:
   case IDM_TOOL_ERASE:
   case IDM_TOOL_BLUR:
-    return command.SetCheck(FindValue(ToolTable, id) == GetCurrentTool());
+    return command.SetCheck(FindValue(ToolTable, id) == GetSession().Tool());
   case IDM_UNDO:
     return command.Enable(GetAppDoc().CanUndo() && IsQuiet());
   case IDM_REDO:
@@ -186,7 +181,7 @@ void AppView::OnUpdateCommand(int32_t id, Command &command) {
   case IDM_MAT_CHECK:
   case IDM_MAT_WHITE:
   case IDM_MAT_BLACK:
-    return command.SetCheck(FindValue(MatTable, id) == GetOptions().ViewMat);
+    return command.SetCheck(FindValue(MatTable, id) == GetSession().Options().ViewMat);
   default:
     if (FindValue(ZoomTable, id) > 0) {
       command.SetCheck(FindValue(ZoomTable, id) == Member->Zoom);
@@ -233,6 +228,8 @@ bool AppView::IsQuiet() const { return Member->Quiet && !IsEngineBusy(); }
 
 uint64_t AppView::GetTurnCount() const { return Member->Turns; }
 
+Session &AppView::GetSession() const { return GetAppDoc().GetSession(); }
+
 AppDoc &AppView::GetAppDoc() const { return *static_cast<AppDoc *>(GetDocument()); }
 
 VIEW_LAYOUT AppView::GetLayout() const {
@@ -277,7 +274,8 @@ void AppView::DrawPicture(HDC dc, const CONTENT_RECT &clip) {
     }
     return;
   }
-  ComposeArea(layout, GetAppDoc().GetPicture(), GetOptions().ViewMat, area, Member->BackBuffer);
+  ComposeArea(layout, GetAppDoc().GetPicture(), GetSession().Options().ViewMat, area,
+              Member->BackBuffer);
   SetDIBitsToDevice(dc, area.Left, area.Top, static_cast<DWORD>(width), static_cast<DWORD>(height),
                     0, 0, 0, static_cast<UINT>(height), Member->BackBuffer.GetBits(),
                     reinterpret_cast<const BITMAPINFO *>(&Member->BackBuffer.GetHeader()),
@@ -306,7 +304,7 @@ void AppView::TurnStep() {
   if (Member->TurnsSinceDisplay < std::numeric_limits<int32_t>::max()) {
     ++Member->TurnsSinceDisplay;
   }
-  if (Member->TurnsSinceDisplay >= GetOptions().DisplayingInterval) {
+  if (Member->TurnsSinceDisplay >= GetSession().Options().DisplayingInterval) {
     DisplayStep();
   }
   SendToolEvent(ToolEventTurn, LastMessagePosition(), 0);
@@ -343,11 +341,11 @@ void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
   event.Engine = &document.GetEngine();
   event.EventCode = code;
   event.KeyCode = key;
-  DispatchToolEvent(event);
+  GetSession().DispatchToolEvent(event);
   const bool holding = GetCapture() == GetHandle();
-  if (IsToolCapturing() && !holding) {
+  if (GetSession().IsToolCapturing() && !holding) {
     SetCapture();
-  } else if (!IsToolCapturing() && holding) {
+  } else if (!GetSession().IsToolCapturing() && holding) {
     ReleaseCapture();
   }
   if (Member->Quiet && IsEngineBusy()) {
@@ -406,17 +404,16 @@ void AppView::OnClear() {
 }
 
 void AppView::OnSelectTool(int32_t tool) {
-  SendToolEvent(ToolEventCancel, POINT{0, 0}, 0);
-  SelectTool(tool);
-  GetAppDoc().GetEngine().SetMode(tool);
+  GetSession().SwitchTool(tool, &GetAppDoc().GetEngine());
+  if (GetCapture() == GetHandle()) // the cancelled stroke held the mouse
+    ReleaseCapture();
   PostToolBarUpdate();
 }
 
 void AppView::OnSelectMat(int32_t mat) {
-  OPTIONS options = {};
-  GetOptions(&options);
+  OPTIONS options = GetSession().Options();
   options.ViewMat = mat;
-  SetOptions(options);
+  GetSession().SetOptions(options);
   Invalidate(nullptr, false);
 }
 
@@ -428,7 +425,7 @@ void AppView::OnOptionsChanged() {
 }
 
 void AppView::RunOptionsDialog() {
-  OptionsDialog dialog;
+  OptionsDialog dialog(GetSession());
   dialog.DoModal(GetHandle());
 }
 

@@ -17,13 +17,14 @@ namespace app {
 
 class AppDoc;
 class Image;
+class Session;
 
 struct AppViewMember;
 
 class AppView : public View {
 public:
-  // The view owns a new painting document from the start.
-  AppView();
+  // The view owns a new painting document of the session from the start.
+  explicit AppView(Session &session);
   ~AppView() override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,6 +53,7 @@ public:
   // Engine turns run since the view was made.
   uint64_t GetTurnCount() const;
   AppDoc &GetAppDoc() const;
+  Session &GetSession() const;
   // The geometry of the view as its window is now.
   VIEW_LAYOUT GetLayout() const;
   // The back buffer of the last drawing (24-bit, the last drawn area's size).

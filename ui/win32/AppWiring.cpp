@@ -1,7 +1,7 @@
 #include "ui/win32/AppWiring.h"
 
+#include "document/Session.h"
 #include "framework/win32/Frame.h"
-#include "services/String.h"
 #include "framework/win32/Modal.h"
 #include "framework/win32/Panel.h"
 #include "framework/win32/View.h"
@@ -28,7 +28,37 @@ bool PanelWindowExists(const Panel *panel) {
   return window != nullptr && ::IsWindow(window);
 }
 
+// Turns the session's changes into the program's own messages.
+class WindowNotifier : public SessionListener {
+public:
+  void OnSessionChange(Session &session, const SESSION_CHANGE &change) override {
+    switch (change.Kind) {
+    case SessionChangeTool: // every window shows the new tool's records
+      return BroadcastToolChanged(change.Tool);
+    case SessionChangeOptions:
+      return Broadcast(WM_APP_OPTIONSCHANGED, 0, 0);
+    case SessionChangeSpray: // the spray panel shows the current tool's record
+      if (change.Tool == session.Tool())
+        SendToPanel(PanelSpray, WM_APP_SPRAYREPLACED, 0, 0);
+      return;
+    default:
+      return;
+    }
+  }
+};
+
+WindowNotifier Notifier;
+Session *Notifying = nullptr;
+
 } // namespace
+
+void ListenToSession(Session *session) {
+  if (Notifying != nullptr)
+    Notifying->RemoveListener(&Notifier);
+  Notifying = session;
+  if (session != nullptr)
+    session->AddListener(&Notifier);
+}
 
 Frame *GetMainFrame() { return MainFrame.get(); }
 
@@ -107,7 +137,7 @@ int32_t ShowMessageId(HWND owner, uint32_t id, UINT type) {
 }
 
 UINT GetQuietQueryMessage() {
-  static const UINT message = RegisterWindowMessageA("BrushmoteQuietQuery");
+  static const UINT message = RegisterWindowMessageA(QUIET_QUERY_MESSAGE_NAME);
   return message;
 }
 

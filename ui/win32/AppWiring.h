@@ -13,6 +13,7 @@ namespace app {
 
 class Frame;
 class Panel;
+class Session;
 
 // The panel slots by index.
 enum : int32_t {
@@ -47,6 +48,11 @@ bool IsPanelVisible(int32_t index);
 bool IdleStep();
 // Tells the main frame, its view and the panels that the current tool is now this one.
 void BroadcastToolChanged(int32_t tool);
+// Lets the program's windows hear the session's changes from now on (null: no session): a tool
+// change reaches the main frame, its view and the panels as the tool-changed message, an options
+// change as the options-changed message, and a new spray style of the current tool reaches the
+// spray panel as the spray-replaced message.
+void ListenToSession(Session *session);
 
 // A message box with the caption "Brushmote", shown with the main frame and its panels
 // disabled; returns the box's result.

@@ -1,6 +1,6 @@
 #include "ui/win32/CatalogPanel.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "foundation/Exception.h"
 #include "framework/win32/DC.h"
@@ -36,20 +36,21 @@ CatalogReport ReportTo(HWND owner) {
   return [owner](const std::exception &caught) { ReportException(owner, caught); };
 }
 
-// The current tool's spray style, in the units the catalog keeps.
-SPRAYSTYLE CurrentSprayStyle() { return CopySprayStyle(ToolIndexCurrent); }
-
 } // namespace
 
 struct CatalogPanelMember {
+  explicit CatalogPanelMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   String CatalogFile; // the chosen catalog file; null until the user chose one
   GdiObject Bitmaps[ButtonCount];
   int32_t Selection = -1; // the selection when the window was last destroyed
   SprayCatalog Catalog;
 };
 
-CatalogPanel::CatalogPanel()
-    : Panel("Panel\\Catalog", IDD_CATALOG_PANEL), Member(std::make_unique<CatalogPanelMember>()) {}
+CatalogPanel::CatalogPanel(Session &session)
+    : Panel("Panel\\Catalog", IDD_CATALOG_PANEL),
+      Member(std::make_unique<CatalogPanelMember>(session)) {}
 
 CatalogPanel::~CatalogPanel() = default;
 
@@ -139,7 +140,7 @@ void CatalogPanel::Add() {
   }
   SprayCatalog &catalog = Member->Catalog;
   const int32_t before = catalog.GetSelection();
-  const int32_t index = catalog.Add(dialog.GetName().GetText(), CurrentSprayStyle());
+  const int32_t index = catalog.Add(dialog.GetName().GetText(), Member->Session.Spray());
   const LRESULT item =
       SendItemMessage(IDC_CATALOG_LIST, LB_INSERTSTRING, static_cast<WPARAM>(index),
                       reinterpret_cast<LPARAM>(dialog.GetName().GetText()));
@@ -152,7 +153,7 @@ void CatalogPanel::Add() {
 }
 
 void CatalogPanel::Replace() {
-  if (Member->Catalog.Replace(CurrentSprayStyle())) {
+  if (Member->Catalog.Replace(Member->Session.Spray())) {
     UpdateData(true);
   }
 }
@@ -197,9 +198,8 @@ void CatalogPanel::Select() {
   Member->Catalog.SetSelection(index == LB_ERR ? -1 : static_cast<int32_t>(index));
   if (const SPRAYSTYLE *entry = Member->Catalog.GetSelectedStyle()) {
     SPRAYSTYLE style = *entry;
-    style.Color = GetSprayStyle(ToolIndexCurrent).Color; // a catalog keeps no colours
-    SetSprayStyle(style, ToolIndexCurrent);
-    SendToPanel(PanelSpray, WM_APP_SPRAYREPLACED, 0, 0);
+    style.Color = Member->Session.Spray().Color; // a catalog keeps no colours
+    Member->Session.SetSpray(style);             // the spray panel hears of it through the session
   }
   UpdateData(true);
 }

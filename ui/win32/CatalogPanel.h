@@ -16,13 +16,14 @@
 
 namespace app {
 
+class Session;
 class SprayCatalog;
 
 struct CatalogPanelMember;
 
 class CatalogPanel : public Panel {
 public:
-  CatalogPanel();
+  explicit CatalogPanel(Session &session);
   ~CatalogPanel() override;
 
   // Writes a changed list, remembers the selection and empties the list.

@@ -1,6 +1,6 @@
 #include "ui/win32/ColorPanel.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "foundation/Image.h"
@@ -40,8 +40,6 @@ const RADIO_ITEM Colorings[] = {
 // The opacity rows: slider 1503 the fore colour's alpha, 1504 the back colour's.
 const FIELD *const OpacityRows[2] = {&ColorFields[ColorColor0_3], &ColorFields[ColorColor1_3]};
 const int32_t OpacitySliders[2] = {IDC_FORE_OPACITY, IDC_BACK_OPACITY};
-
-bool CurrentToolUsesColorComponents() { return GetToolInfo(GetCurrentTool()).UsesColorComponents; }
 
 COLOR_BOX ClientBox(const RECT &rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
@@ -119,6 +117,17 @@ const Image &ColorTableControl::GetPicture() const { return Member->Picture; }
 
 // The current colour squares.
 
+struct CurrentColorControlMember {
+  explicit CurrentColorControlMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
+};
+
+CurrentColorControl::CurrentColorControl(Session &session)
+    : Member(std::make_unique<CurrentColorControlMember>(session)) {}
+
+CurrentColorControl::~CurrentColorControl() = default;
+
 LRESULT CurrentColorControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_GETDLGCODE: // the keyboard stays with the dialog
@@ -126,7 +135,7 @@ LRESULT CurrentColorControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   case WM_LBUTTONDOWN: { // chooses the colour being edited
     RECT client = {};
     GetClientRect(client);
-    COLORSTYLE style = CopyColorStyle();
+    COLORSTYLE style = Member->Session.Color();
     switch (ColorSquareAt(ClientBox(client), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) {
     case 0:
       style.useFore = true;
@@ -137,7 +146,7 @@ LRESULT CurrentColorControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     default:
       break;
     }
-    SetColorStyle(style);
+    Member->Session.SetColor(style);
     Invalidate(nullptr, true);
     return 0;
   }
@@ -159,7 +168,7 @@ void CurrentColorControl::Draw(const DRAWITEMSTRUCT &item) {
   if ((item.itemState & ODS_DISABLED) != 0) {
     return;
   }
-  const COLORSTYLE &style = GetColorStyle();
+  const COLORSTYLE &style = Member->Session.Color();
   const COLOR_BOX client = ClientBox(item.rcItem);
   DrawItemDC dc(item.hDC);
   GdiObject white(CreatePen(PS_SOLID, 2, RGB(255, 255, 255)));
@@ -178,16 +187,19 @@ void CurrentColorControl::Draw(const DRAWITEMSTRUCT &item) {
 // The panel.
 
 struct ColorPanelMember {
+  explicit ColorPanelMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   ColorTableControl ColorTable;
   VolumeControl ForeOpacity;
   VolumeControl BackOpacity;
-  CurrentColorControl CurrentColor;
+  CurrentColorControl CurrentColor{Session};
   GdiObject Bitmaps[BitmapCount];
   int32_t Level = 0;
 };
 
-ColorPanel::ColorPanel()
-    : Panel(PanelKey, IDD_COLOR_PANEL), Member(std::make_unique<ColorPanelMember>()) {}
+ColorPanel::ColorPanel(Session &session)
+    : Panel(PanelKey, IDD_COLOR_PANEL), Member(std::make_unique<ColorPanelMember>(session)) {}
 
 ColorPanel::~ColorPanel() = default;
 
@@ -219,7 +231,7 @@ void ColorPanel::OnCommand(int32_t id, int32_t code, HWND control) {
     return;
   case IDC_COLOR_DETAILS:
     if (code == BN_CLICKED) {
-      ColorDetail detail;
+      ColorDetail detail(Member->Session);
       detail.DoModal(GetHandle());
     }
     return;
@@ -254,9 +266,9 @@ void ColorPanel::OnControlNotify(int32_t id, int32_t code, LPARAM lParam) {
   }
   switch (id) {
   case IDC_COLOR_TABLE: { // the picked colour becomes the edited colour's red, green and blue
-    COLORSTYLE style = CopyColorStyle();
+    COLORSTYLE style = Member->Session.Color();
     ApplyPickedColor(style, static_cast<uint32_t>(lParam));
-    SetColorStyle(style);
+    Member->Session.SetColor(style);
     Member->CurrentColor.Invalidate(nullptr, true);
     return;
   }
@@ -269,7 +281,7 @@ void ColorPanel::OnControlNotify(int32_t id, int32_t code, LPARAM lParam) {
 }
 
 void ColorPanel::DoDataExchange(UpdateControl &exchange) {
-  COLORSTYLE style = CopyColorStyle();
+  COLORSTYLE style = Member->Session.Color();
   for (int32_t j = 0; j < 2; ++j) {
     int32_t alpha = static_cast<int32_t>(style.Colors[j] >> 24);
     exchange.ExchangeSliderInt(OpacitySliders[j], alpha);
@@ -278,11 +290,11 @@ void ColorPanel::DoDataExchange(UpdateControl &exchange) {
   }
   exchange.ExchangeTrackBar(IDC_COLOR_LEVEL, Member->Level);
   exchange.ExchangeRadio(Colorings, style.Coloring);
-  const bool components = CurrentToolUsesColorComponents();
+  const bool components = Member->Session.ToolInfo().UsesColorComponents;
   exchange.EnableControl(IDC_CURRENT_COLOR, components);
   exchange.EnableControl(IDC_BACK_OPACITY, components || style.Coloring != ColoringSingle);
   if (!exchange.IsToControls()) {
-    SetColorStyle(style);
+    Member->Session.SetColor(style);
   }
 }
 
@@ -300,15 +312,18 @@ int32_t ColorPanel::GetLevel() const { return Member->Level; }
 // The colour details.
 
 struct ColorDetailMember {
+  explicit ColorDetailMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   int32_t CycleLengthEdit = 0;
 };
 
-ColorDetail::ColorDetail()
-    : Dialog(IDD_COLOR_DETAIL), Member(std::make_unique<ColorDetailMember>()) {}
+ColorDetail::ColorDetail(Session &session)
+    : Dialog(IDD_COLOR_DETAIL), Member(std::make_unique<ColorDetailMember>(session)) {}
 
 ColorDetail::~ColorDetail() = default;
 
-void ColorDetail::OnInitDialog() { Member->CycleLengthEdit = GetColorStyle().CycleLength; }
+void ColorDetail::OnInitDialog() { Member->CycleLengthEdit = Member->Session.Color().CycleLength; }
 
 void ColorDetail::DoDataExchange(UpdateControl &exchange) {
   exchange.ExchangeEditInt(IDC_CYCLE_LENGTH, Member->CycleLengthEdit);
@@ -320,9 +335,9 @@ bool ColorDetail::Validate() {
     ShowErrorMessage(GetHandle(), IDS_CYCLE_LENGTH_TOO_LOW, static_cast<double>(row.RangeLower));
     return false;
   }
-  COLORSTYLE style = CopyColorStyle();
+  COLORSTYLE style = Member->Session.Color();
   style.CycleLength = Member->CycleLengthEdit;
-  SetColorStyle(style);
+  Member->Session.SetColor(style);
   return true;
 }
 

@@ -14,6 +14,7 @@
 namespace app {
 
 class Image;
+class Session;
 
 // The colour table (an owner-drawn button taken over with AttachDlgItem): a picture of the
 // client's size whose blue grows downwards and green to the right, at the level's red. A left
@@ -43,20 +44,25 @@ private:
 // The fore and back colour squares of the current tool's colour style; the colour being edited
 // has the white outline. A left press on a square makes its colour the one being edited (the
 // front square wins where they overlap) and stores the style. Disabled, it shows no squares.
+struct CurrentColorControlMember;
+
 class CurrentColorControl : public Window {
 public:
+  explicit CurrentColorControl(Session &session);
+  ~CurrentColorControl() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
 
 private:
   void Draw(const DRAWITEMSTRUCT &item);
+  std::unique_ptr<CurrentColorControlMember> Member;
 };
 
 struct ColorPanelMember;
 
 class ColorPanel : public Panel {
 public:
-  ColorPanel();
+  explicit ColorPanel(Session &session);
   ~ColorPanel() override;
 
   // The level's track bar (every scroll message, also while dragging) and the tool change.
@@ -83,7 +89,7 @@ struct ColorDetailMember;
 
 class ColorDetail : public Dialog {
 public:
-  ColorDetail();
+  explicit ColorDetail(Session &session);
   ~ColorDetail() override;
 
   void OnInitDialog() override;

@@ -1,5 +1,6 @@
 #include "ui/win32/GeneralPanel.h"
 
+#include "document/Session.h"
 #include "engine/GeneralStyle.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
@@ -38,6 +39,9 @@ const FIELD &LivelyRow = GeneralFields[GeneralLively];
 } // namespace
 
 struct GeneralPanelMember {
+  explicit GeneralPanelMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   AngleControl GravityDial;
   VolumeControl GravitySlider;
   VolumeControl LivelySlider;
@@ -45,8 +49,8 @@ struct GeneralPanelMember {
   double GravityLimit = GravityRow.LimitDefault;
 };
 
-GeneralPanel::GeneralPanel()
-    : Panel(PanelKey, IDD_GENERAL_PANEL), Member(std::make_unique<GeneralPanelMember>()) {}
+GeneralPanel::GeneralPanel(Session &session)
+    : Panel(PanelKey, IDD_GENERAL_PANEL), Member(std::make_unique<GeneralPanelMember>(session)) {}
 
 GeneralPanel::~GeneralPanel() = default;
 
@@ -86,8 +90,7 @@ void GeneralPanel::OnControlNotify(int32_t id, int32_t code, LPARAM) {
 }
 
 void GeneralPanel::DoDataExchange(UpdateControl &exchange) {
-  GENERALSTYLE style;
-  GetGeneralStyle(&style);
+  GENERALSTYLE style = Member->Session.General();
   DPOINT gravity{style.GravityX, style.GravityY};
   exchange.ExchangeVector(IDC_GRAVITY, IDC_GRAVITY_ANGLE, gravity);
   exchange.ExchangeSlider(IDC_LIVELY, style.Lively);
@@ -97,7 +100,7 @@ void GeneralPanel::DoDataExchange(UpdateControl &exchange) {
   } else {
     style.GravityX = gravity.x;
     style.GravityY = gravity.y;
-    SetGeneralStyle(style);
+    Member->Session.SetGeneral(style);
   }
 }
 
@@ -108,7 +111,9 @@ void GeneralPanel::ExchangeSettings(Registry &store) {
   // A limit below the dialog's minimum loads as it was stored; only one that is no number at
   // all, which no slider could show, takes the default.
   if (store.IsLoading()) {
-    Member->GravityLimit = LoadedSliderLimit(Member->GravityLimit, 0, GravityRow.LimitDefault);
+    // A stored limit below the slider's minimum loads unchanged.
+    Member->GravityLimit =
+        LoadedSliderLimit(Member->GravityLimit, -HUGE_VAL, 0, GravityRow.LimitDefault);
   }
 }
 

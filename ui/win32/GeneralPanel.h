@@ -10,11 +10,12 @@
 
 namespace app {
 
+class Session;
 struct GeneralPanelMember;
 
 class GeneralPanel : public Panel {
 public:
-  GeneralPanel();
+  explicit GeneralPanel(Session &session);
   ~GeneralPanel() override;
 
   // The type buttons store the type; the details button runs the limit dialog.

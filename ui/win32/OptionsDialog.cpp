@@ -1,16 +1,18 @@
 #include "ui/win32/OptionsDialog.h"
 
+#include "document/Session.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
 #include "framework/win32/Window.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
-#include "ui/win32/AppWiring.h"
 
 namespace app {
 
 struct OptionsDialogMember {
+  explicit OptionsDialogMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   int32_t TurnInterval = 0;
   int32_t DisplayingInterval = 0;
   int32_t HistoryMax = 0;
@@ -36,13 +38,13 @@ const BOUND Bounds[] = {
 
 } // namespace
 
-OptionsDialog::OptionsDialog()
-    : Dialog(IDD_OPTIONS), Member(std::make_unique<OptionsDialogMember>()) {}
+OptionsDialog::OptionsDialog(Session &session)
+    : Dialog(IDD_OPTIONS), Member(std::make_unique<OptionsDialogMember>(session)) {}
 
 OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::OnInitDialog() {
-  const OPTIONS &options = GetOptions();
+  const OPTIONS &options = Member->Session.Options();
   Member->TurnInterval = options.TurnInterval;
   Member->DisplayingInterval = options.DisplayingInterval;
   Member->HistoryMax = options.HistoryMax;
@@ -80,13 +82,12 @@ bool OptionsDialog::Validate() {
       return false;
     }
   }
-  OPTIONS options = {};
-  GetOptions(&options);
+  OPTIONS options = Member->Session.Options();
   options.TurnInterval = Member->TurnInterval;
   options.DisplayingInterval = Member->DisplayingInterval;
   options.HistoryMax = Member->HistoryMax;
-  SetOptions(options);
-  Broadcast(WM_APP_OPTIONSCHANGED, 0, 0);
+  Member->Session.SetOptions(options); // the windows hear of it through the session
+
   return true;
 }
 

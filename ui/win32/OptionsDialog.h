@@ -1,17 +1,18 @@
 // The options dialog: the turn interval, the displaying interval and the largest number of undo
 // entries. OK and Apply store the options when an edit box has reported anything and the
-// values pass, then tell every window that the options changed.
+// values pass; the session then tells every window that the options changed.
 #pragma once
 
 #include "framework/win32/Dialog.h"
 
 namespace app {
 
+class Session;
 struct OptionsDialogMember;
 
 class OptionsDialog : public Dialog {
 public:
-  OptionsDialog();
+  explicit OptionsDialog(Session &session);
   ~OptionsDialog() override;
 
   // Takes working copies of the options.
@@ -20,7 +21,7 @@ public:
   void OnCommand(int32_t id, int32_t code, HWND control) override;
   void DoDataExchange(UpdateControl &exchange) override;
   // Refuses a turn or displaying interval below 1 and a negative history size with a message;
-  // otherwise stores the options (when changed) and broadcasts the change.
+  // otherwise stores the options (when changed) in the session.
   bool Validate() override;
 
   bool IsChanged() const;

@@ -1,6 +1,6 @@
 #include "ui/win32/SpinSplitDialogs.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
@@ -54,19 +54,23 @@ bool Refused(HWND dialog, const DETAIL_VERDICT &verdict) {
 } // namespace
 
 struct SpinDialogMember {
+  explicit SpinDialogMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   AngleControl AngleDial;
   VolumeControl WiggleSlider;
   SPRAYSTYLE Working{}; // the spin fields are the ones edited
 };
 
-SpinDialog::SpinDialog() : Dialog(IDD_SPIN), Member(std::make_unique<SpinDialogMember>()) {}
+SpinDialog::SpinDialog(Session &session)
+    : Dialog(IDD_SPIN), Member(std::make_unique<SpinDialogMember>(session)) {}
 
 SpinDialog::~SpinDialog() = default;
 
 void SpinDialog::OnInitDialog() {
   SetUpDial(Member->AngleDial, GetHandle(), IDC_SPIN_ANGLE);
   SetUpSlider(Member->WiggleSlider, GetHandle(), IDC_SPIN_ANGLE_WIGGLE, SpraySpinAngleWiggle);
-  Member->Working = CopySprayStyle();
+  Member->Working = Member->Session.Spray();
 }
 
 void SpinDialog::OnCommand(int32_t id, int32_t code, HWND control) {
@@ -90,7 +94,7 @@ void SpinDialog::DoDataExchange(UpdateControl &exchange) {
 }
 
 bool SpinDialog::Validate() {
-  SPRAYSTYLE style = CopySprayStyle();
+  SPRAYSTYLE style = Member->Session.Spray();
   const SPRAYSTYLE &spin = Member->Working;
   if (Refused(GetHandle(), CheckSpin(spin.SpinStep, style.Life))) {
     return false;
@@ -99,11 +103,14 @@ bool SpinDialog::Validate() {
   style.SpinStep = spin.SpinStep;
   style.SpinAngle = spin.SpinAngle;
   style.SpinAngleWiggle = spin.SpinAngleWiggle;
-  SetSprayStyle(style);
+  Member->Session.SetSpray(style);
   return true;
 }
 
 struct SplitDialogMember {
+  explicit SplitDialogMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   AngleControl Angle1Dial;
   AngleControl Angle2Dial;
   VolumeControl WiggleSlider;
@@ -112,7 +119,8 @@ struct SplitDialogMember {
   SPRAYSTYLE Working{}; // the split fields are the ones edited
 };
 
-SplitDialog::SplitDialog() : Dialog(IDD_SPLIT), Member(std::make_unique<SplitDialogMember>()) {}
+SplitDialog::SplitDialog(Session &session)
+    : Dialog(IDD_SPLIT), Member(std::make_unique<SplitDialogMember>(session)) {}
 
 SplitDialog::~SplitDialog() = default;
 
@@ -123,7 +131,7 @@ void SplitDialog::OnInitDialog() {
   SetUpDial(Member->Angle2Dial, self, IDC_SPLIT_ANGLE2);
   SetUpSlider(Member->WiggleSlider, self, IDC_SPLIT_ANGLE_WIGGLE, SpraySplitAngleWiggle);
   SetUpSlider(Member->RateSlider, self, IDC_SPLIT_RATE, SpraySplitRate);
-  Member->Working = CopySprayStyle();
+  Member->Working = Member->Session.Spray();
 }
 
 void SplitDialog::OnCommand(int32_t id, int32_t code, HWND control) {
@@ -166,7 +174,7 @@ void SplitDialog::DoDataExchange(UpdateControl &exchange) {
 }
 
 bool SplitDialog::Validate() {
-  SPRAYSTYLE style = CopySprayStyle();
+  SPRAYSTYLE style = Member->Session.Spray();
   const SPRAYSTYLE &split = Member->Working;
   if (Refused(GetHandle(), CheckSplit(split.SplitStep1, split.SplitStep2, split.SplitLag,
                                       split.SplitGenerations, style.Life))) {
@@ -182,7 +190,7 @@ bool SplitDialog::Validate() {
   style.SplitLag = split.SplitLag;
   style.SplitGenerations = split.SplitGenerations;
   style.SplitRate = split.SplitRate;
-  SetSprayStyle(style);
+  Member->Session.SetSpray(style);
   return true;
 }
 

@@ -11,11 +11,13 @@
 
 namespace app {
 
+class Session;
+
 struct SpinDialogMember;
 
 class SpinDialog : public Dialog {
 public:
-  SpinDialog();
+  explicit SpinDialog(Session &session);
   ~SpinDialog() override;
 
   void OnInitDialog() override;
@@ -33,7 +35,7 @@ struct SplitDialogMember;
 
 class SplitDialog : public Dialog {
 public:
-  SplitDialog();
+  explicit SplitDialog(Session &session);
   ~SplitDialog() override;
 
   void OnInitDialog() override;

@@ -1,6 +1,6 @@
 #include "ui/win32/SprayDetails.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
@@ -10,6 +10,7 @@
 namespace app {
 
 struct AreaDetailMember {
+  Session &TheSession;
   VolumeControl AreaSlider;
   int32_t AreaId;
   const FIELD &Row;
@@ -17,9 +18,10 @@ struct AreaDetailMember {
   double Area = 0.0;
 };
 
-AreaDetail::AreaDetail(int32_t templateId, int32_t areaId, int32_t areaRow, bool editsLimit)
+AreaDetail::AreaDetail(Session &session, int32_t templateId, int32_t areaId, int32_t areaRow,
+                       bool editsLimit)
     : LimitDialog(templateId),
-      Member(new AreaDetailMember{{}, areaId, SprayFields[areaRow], editsLimit}) {}
+      Member(new AreaDetailMember{session, {}, areaId, SprayFields[areaRow], editsLimit}) {}
 
 AreaDetail::~AreaDetail() = default;
 
@@ -27,7 +29,7 @@ void AreaDetail::OnInitDialog() {
   Member->AreaSlider.AttachDlgItem(GetHandle(), Member->AreaId);
   Member->AreaSlider.SetRange(Member->Row.RangeLower, Member->Row.RangeUpper);
   Member->AreaSlider.SetDisplayMode(Member->Row.Display);
-  Member->Area = GetFieldValue(&GetSprayStyle(), Member->Row);
+  Member->Area = GetFieldValue(&Member->TheSession.Spray(), Member->Row);
 }
 
 void AreaDetail::DoDataExchange(UpdateControl &exchange) {
@@ -41,20 +43,20 @@ bool AreaDetail::Validate() {
   if (Member->EditsLimit && !LimitDialog::Validate()) {
     return false;
   }
-  SPRAYSTYLE style = CopySprayStyle();
+  SPRAYSTYLE style = Member->TheSession.Spray();
   SetFieldValue(&style, Member->Row, Member->Area);
-  SetSprayStyle(style);
+  Member->TheSession.SetSpray(style);
   return true;
 }
 
-RepulsionDetail::RepulsionDetail()
-    : AreaDetail(IDD_REPULSION_DETAIL, IDC_REPULSION_AREA, SprayRepulsionArea, true) {}
+RepulsionDetail::RepulsionDetail(Session &session)
+    : AreaDetail(session, IDD_REPULSION_DETAIL, IDC_REPULSION_AREA, SprayRepulsionArea, true) {}
 
-GravityDetail::GravityDetail()
-    : AreaDetail(IDD_GRAVITY_DETAIL, IDC_GRAVITY_AREA, SprayGravityArea, true) {}
+GravityDetail::GravityDetail(Session &session)
+    : AreaDetail(session, IDD_GRAVITY_DETAIL, IDC_GRAVITY_AREA, SprayGravityArea, true) {}
 
-ViscosityDetail::ViscosityDetail()
-    : AreaDetail(IDD_VISCOSITY_DETAIL, IDC_VISCOSITY_AREA, SprayViscosityArea, false) {}
+ViscosityDetail::ViscosityDetail(Session &session)
+    : AreaDetail(session, IDD_VISCOSITY_DETAIL, IDC_VISCOSITY_AREA, SprayViscosityArea, false) {}
 
 namespace {
 
@@ -79,6 +81,9 @@ const FIELD &WiggleRow = SprayFields[SprayVelocityWiggle];
 } // namespace
 
 struct VelocityDetailMember {
+  explicit VelocityDetailMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   VolumeControl WiggleSlider;
   GdiObject Bitmaps[ModeBitmapCount];
   double Wiggle = 0.0;
@@ -87,8 +92,8 @@ struct VelocityDetailMember {
   int32_t Mode = 0;
 };
 
-VelocityDetail::VelocityDetail()
-    : LimitDialog(IDD_VELOCITY_DETAIL), Member(std::make_unique<VelocityDetailMember>()) {}
+VelocityDetail::VelocityDetail(Session &session)
+    : LimitDialog(IDD_VELOCITY_DETAIL), Member(std::make_unique<VelocityDetailMember>(session)) {}
 
 VelocityDetail::~VelocityDetail() = default;
 
@@ -97,7 +102,7 @@ void VelocityDetail::OnInitDialog() {
   Member->WiggleSlider.AttachDlgItem(GetHandle(), IDC_VELOCITY_WIGGLE);
   Member->WiggleSlider.SetRange(WiggleRow.RangeLower, WiggleRow.RangeUpper);
   Member->WiggleSlider.SetDisplayMode(WiggleRow.Display);
-  const SPRAYSTYLE &style = GetSprayStyle();
+  const SPRAYSTYLE &style = Member->Session.Spray();
   Member->Wiggle = style.VelocityWiggle;
   Member->Width = style.VelocityWidth;
   Member->RotationSpeed = style.VelocityRotationSpeed;
@@ -138,12 +143,12 @@ bool VelocityDetail::Validate() {
     ShowErrorMessage(GetHandle(), verdict.Message, verdict.First, verdict.Second);
     return false;
   }
-  SPRAYSTYLE style = CopySprayStyle();
+  SPRAYSTYLE style = Member->Session.Spray();
   style.VelocityWiggle = Member->Wiggle;
   style.VelocityWidth = Member->Width;
   style.VelocityRotationSpeed = Member->RotationSpeed;
   style.VelocityMode = Member->Mode;
-  SetSprayStyle(style);
+  Member->Session.SetSpray(style);
   return true;
 }
 

@@ -11,13 +11,15 @@
 
 namespace app {
 
+class Session;
 struct AreaDetailMember;
 
 // A force's effective area on a slider; with `editsLimit` also the upper limit of the force's
 // panel slider.
 class AreaDetail : public LimitDialog {
 public:
-  AreaDetail(int32_t templateId, int32_t areaId, int32_t areaRow, bool editsLimit);
+  AreaDetail(Session &session, int32_t templateId, int32_t areaId, int32_t areaRow,
+             bool editsLimit);
   ~AreaDetail() override;
 
   void OnInitDialog() override;
@@ -32,19 +34,19 @@ private:
 // "Repulsion Details": the repulsion slider's limit and RepulsionArea.
 class RepulsionDetail : public AreaDetail {
 public:
-  RepulsionDetail();
+  explicit RepulsionDetail(Session &session);
 };
 
 // "Gravity Details": the gravity slider's limit and gravityArea.
 class GravityDetail : public AreaDetail {
 public:
-  GravityDetail();
+  explicit GravityDetail(Session &session);
 };
 
 // "Viscosity Details": ViscosityArea only; the result is the limit it was given.
 class ViscosityDetail : public AreaDetail {
 public:
-  ViscosityDetail();
+  explicit ViscosityDetail(Session &session);
 };
 
 struct VelocityDetailMember;
@@ -54,7 +56,7 @@ struct VelocityDetailMember;
 // Random mode and is disabled with it.
 class VelocityDetail : public LimitDialog {
 public:
-  VelocityDetail();
+  explicit VelocityDetail(Session &session);
   ~VelocityDetail() override;
 
   void OnInitDialog() override;

@@ -1,6 +1,6 @@
 #include "ui/win32/SprayPanel.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
@@ -90,16 +90,16 @@ int32_t FindRow(int32_t id, bool details) {
   return -1;
 }
 
-std::unique_ptr<LimitDialog> MakeDetails(DetailKind kind) {
+std::unique_ptr<LimitDialog> MakeDetails(DetailKind kind, Session &session) {
   switch (kind) {
   case DetailRepulsion:
-    return std::make_unique<RepulsionDetail>();
+    return std::make_unique<RepulsionDetail>(session);
   case DetailGravity:
-    return std::make_unique<GravityDetail>();
+    return std::make_unique<GravityDetail>(session);
   case DetailViscosity:
-    return std::make_unique<ViscosityDetail>();
+    return std::make_unique<ViscosityDetail>(session);
   case DetailVelocity:
-    return std::make_unique<VelocityDetail>();
+    return std::make_unique<VelocityDetail>(session);
   default:
     return std::make_unique<LimitDialog>();
   }
@@ -108,14 +108,18 @@ std::unique_ptr<LimitDialog> MakeDetails(DetailKind kind) {
 } // namespace
 
 struct SprayPanelMember {
+  explicit SprayPanelMember(app::Session &session) : Session(session) {}
+
+  app::Session &Session;
   VolumeControl Sliders[SprayRows];
   AngleControl VelocityDial;
   double UpperLimits[SprayRows];
   GdiObject Bitmaps[BitmapCount];
+  bool Storing = false; // the panel is storing its own controls' values
 };
 
-SprayPanel::SprayPanel()
-    : Panel(PanelKey, IDD_SPRAY_PANEL), Member(std::make_unique<SprayPanelMember>()) {
+SprayPanel::SprayPanel(Session &session)
+    : Panel(PanelKey, IDD_SPRAY_PANEL), Member(std::make_unique<SprayPanelMember>(session)) {
   for (int32_t row = 0; row < SprayRows; ++row) {
     Member->UpperLimits[row] = DefaultLimit(row);
   }
@@ -127,7 +131,8 @@ LRESULT SprayPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_APP_TOOLCHANGED: // another tool's record, or a new record: show it
   case WM_APP_SPRAYREPLACED:
-    UpdateData(true);
+    if (!Member->Storing) // the panel's own store shows what the controls show already
+      UpdateData(true);
     return TRUE;
   default:
     return Panel::WindowProc(message, wParam, lParam);
@@ -146,12 +151,12 @@ void SprayPanel::OnCommand(int32_t id, int32_t code, HWND control) {
     UpdateData(false);
     return UpdateData(true);
   case IDC_SPRAY_SPIN: { // the button shows UseSpin as the dialog left it
-    SpinDialog dialog;
+    SpinDialog dialog(Member->Session);
     dialog.DoModal(GetHandle());
     return UpdateData(true);
   }
   case IDC_SPRAY_SPLIT: {
-    SplitDialog dialog;
+    SplitDialog dialog(Member->Session);
     dialog.DoModal(GetHandle());
     return UpdateData(true);
   }
@@ -189,7 +194,7 @@ void SprayPanel::OnControlNotify(int32_t id, int32_t code, LPARAM lParam) {
 }
 
 void SprayPanel::DoDataExchange(UpdateControl &exchange) {
-  SPRAYSTYLE style = CopySprayStyle();
+  SPRAYSTYLE style = Member->Session.Spray();
   for (int32_t row = 0; row < SprayRows; ++row) {
     const FIELD &field = RowOf(row);
     if (field.Type == FieldPoint) {
@@ -210,7 +215,15 @@ void SprayPanel::DoDataExchange(UpdateControl &exchange) {
   exchange.ExchangeCheck(IDC_SPRAY_SPIN, style.UseSpin);
   exchange.ExchangeCheck(IDC_SPRAY_SPLIT, style.UseSplit);
   if (!exchange.IsToControls()) {
-    return SetSprayStyle(style);
+    Member->Storing = true;
+    try {
+      Member->Session.SetSpray(style);
+    } catch (...) {
+      Member->Storing = false;
+      throw;
+    }
+    Member->Storing = false;
+    return;
   }
   for (int32_t row = 0; row < SprayRows; ++row) {
     Member->Sliders[row].SetRange(std::trunc(MinimumLimit(row)), Member->UpperLimits[row]);
@@ -229,14 +242,8 @@ void SprayPanel::ExchangeSettings(Registry &store) {
     store.ExchangeDouble(field.Name, limit, field.LimitDefault);
     if (store.IsLoading()) {
       // No slider goes below its minimum or past what its field may hold (the particle count).
-      const double maximum = SliderLimitMaximum(field);
-      if (!std::isfinite(limit)) {
-        limit = field.LimitDefault;
-      } else if (maximum != 0 && limit > maximum) {
-        limit = maximum;
-      } else if (limit < field.LimitMinimum) {
-        limit = field.LimitMinimum;
-      }
+      limit = LoadedSliderLimit(limit, field.LimitMinimum, SliderLimitMaximum(field),
+                                field.LimitDefault);
     }
   }
 }
@@ -245,7 +252,7 @@ double SprayPanel::GetUpperLimit(int32_t row) const { return Member->UpperLimits
 
 void SprayPanel::EditDetails(int32_t buttonId) {
   const int32_t row = FindRow(buttonId, true);
-  std::unique_ptr<LimitDialog> dialog = MakeDetails(Sliders[row].Details);
+  std::unique_ptr<LimitDialog> dialog = MakeDetails(Sliders[row].Details, Member->Session);
   dialog->Initialize(Member->UpperLimits[row], MinimumLimit(row));
   dialog->SetMaximum(SliderLimitMaximum(RowOf(row)));
   dialog->DoModal(GetHandle());

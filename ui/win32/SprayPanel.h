@@ -27,11 +27,12 @@ enum : int32_t {
   SprayRows
 };
 
+class Session;
 struct SprayPanelMember;
 
 class SprayPanel : public Panel {
 public:
-  SprayPanel();
+  explicit SprayPanel(Session &session);
   ~SprayPanel() override;
 
   // Tool changed and spray replaced: the controls show the record again.

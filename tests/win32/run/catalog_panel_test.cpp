@@ -4,7 +4,7 @@
 // saved.
 #include "run_test_support.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "framework/win32/Panel.h"
 #include "resources/ids.h"
@@ -167,7 +167,7 @@ public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == app::WM_APP_SPRAYREPLACED) {
       ++Replaced;
-      CountSeen = app::GetSprayStyle(app::ToolIndexCurrent).Count;
+      CountSeen = runtest::RunSession().Spray(app::ToolIndexCurrent).Count;
       return TRUE;
     }
     return app::Panel::WindowProc(message, wParam, lParam);
@@ -216,7 +216,7 @@ TEST_F(CatalogPanelTest, WithoutACatalogThePresetsShowAndChoosingOneAppliesIt) {
                       ClickItem(1); // Beta
                     }),
                     Check([&] {
-                      EXPECT_EQ(22, app::GetSprayStyle(app::ToolIndexCurrent).Count);
+                      EXPECT_EQ(22, runtest::RunSession().Spray(app::ToolIndexCurrent).Count);
                       EXPECT_EQ(1, spray->Replaced);
                       EXPECT_EQ(22, spray->CountSeen);
                       EXPECT_TRUE(Enabled(IDC_CATALOG_REPLACE));
@@ -234,26 +234,28 @@ TEST_F(CatalogPanelTest, AddReplaceAndRemoveAreWrittenToTheUsersCatalogAtTheEnd)
   Names afterAdd, afterRemoveMiddle, afterRemoveLast;
   int selectedAfterAdd = -1, selectedAfterMiddle = -1, selectedAfterLast = -1;
   size_t messagesAfterEmptyName = 0;
-  ASSERT_EQ(0, Run({Check([] { app::SetSprayStyle(StyleWithCount(44), app::ToolIndexCurrent); }),
-                    Press(IDC_CATALOG_ADD), TypeName(""), // refused: the dialog stays open
-                    Check([&] { messagesAfterEmptyName = ShownMessages().size(); }),
-                    TypeName("Delta"), Check([&] {
-                      afterAdd = ListNames();
-                      selectedAfterAdd = ListSelection();
-                      ClickItem(0); // alpha
-                      app::SetSprayStyle(StyleWithCount(55), app::ToolIndexCurrent);
-                    }),
-                    Press(IDC_CATALOG_REPLACE), Check([] { ClickItem(1); }), // Beta, in the middle
-                    Press(IDC_CATALOG_REMOVE), Check([&] {
-                      afterRemoveMiddle = ListNames();
-                      selectedAfterMiddle = ListSelection();
-                      ClickItem(2); // Gamma, the last
-                    }),
-                    Press(IDC_CATALOG_REMOVE), Check([&] {
-                      afterRemoveLast = ListNames();
-                      selectedAfterLast = ListSelection();
-                    }),
-                    Close()}));
+  ASSERT_EQ(
+      0,
+      Run({Check([] { runtest::RunSession().SetSpray(StyleWithCount(44), app::ToolIndexCurrent); }),
+           Press(IDC_CATALOG_ADD), TypeName(""), // refused: the dialog stays open
+           Check([&] { messagesAfterEmptyName = ShownMessages().size(); }), TypeName("Delta"),
+           Check([&] {
+             afterAdd = ListNames();
+             selectedAfterAdd = ListSelection();
+             ClickItem(0); // alpha
+             runtest::RunSession().SetSpray(StyleWithCount(55), app::ToolIndexCurrent);
+           }),
+           Press(IDC_CATALOG_REPLACE), Check([] { ClickItem(1); }), // Beta, in the middle
+           Press(IDC_CATALOG_REMOVE), Check([&] {
+             afterRemoveMiddle = ListNames();
+             selectedAfterMiddle = ListSelection();
+             ClickItem(2); // Gamma, the last
+           }),
+           Press(IDC_CATALOG_REMOVE), Check([&] {
+             afterRemoveLast = ListNames();
+             selectedAfterLast = ListSelection();
+           }),
+           Close()}));
   EXPECT_EQ(1u, messagesAfterEmptyName);
   ASSERT_FALSE(ShownMessages().empty());
   EXPECT_EQ("Specify the item name.", ShownMessages()[0]);
@@ -273,12 +275,12 @@ TEST_F(CatalogPanelTest, AddReplaceAndRemoveAreWrittenToTheUsersCatalogAtTheEnd)
   ASSERT_EQ(0, Run({Check([&] {
                       next = ListNames();
                       selected = ListSelection();
-                      app::SetSprayStyle(StyleWithCount(7), app::ToolIndexCurrent);
+                      runtest::RunSession().SetSpray(StyleWithCount(7), app::ToolIndexCurrent);
                     }),
                     Press(IDC_CATALOG_REMOVE), Press(IDC_CATALOG_REMOVE), Check([&] {
                       replaceEnabled = Enabled(IDC_CATALOG_REPLACE);
                       removeEnabled = Enabled(IDC_CATALOG_REMOVE);
-                      EXPECT_EQ(7, app::GetSprayStyle(app::ToolIndexCurrent).Count);
+                      EXPECT_EQ(7, runtest::RunSession().Spray(app::ToolIndexCurrent).Count);
                     }),
                     Close()}));
   EXPECT_EQ((Names{"alpha", "Delta"}), next);

@@ -4,7 +4,7 @@
 #include "run_test_support.h"
 
 #include "document/AppDoc.h"
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "foundation/Image.h"
 #include "framework/win32/Panel.h"
 #include "resources/ids.h"
@@ -141,9 +141,9 @@ protected:
   }
   int32_t Paint(Steps steps) {
     steps.insert(steps.begin(), Check([] {
-                   app::OPTIONS fast = app::GetOptions();
+                   app::OPTIONS fast = runtest::RunSession().Options();
                    fast.TurnInterval = 1;
-                   app::SetOptions(fast);
+                   runtest::RunSession().SetOptions(fast);
                  }));
     return Run(std::move(steps));
   }
@@ -158,10 +158,10 @@ TEST_F(RunColorTest, APickedColourAndAChangedOpacityPaintTheNextStroke) {
                            {keep(red), Command(IDM_UNDO),
                             // Bottom right of the table at level 0: green and blue full.
                             ClickFarCorner(IDC_COLOR_TABLE),
-                            Check([&] { picked = app::GetColorStyle().Colors[0]; })},
+                            Check([&] { picked = runtest::RunSession().Color().Colors[0]; })},
                            Stroke(),
                            {keep(cyan), Command(IDM_UNDO), DragForeOpacityToZero(),
-                            Check([&] { faded = app::GetColorStyle().Colors[0]; })},
+                            Check([&] { faded = runtest::RunSession().Color().Colors[0]; })},
                            Stroke(),
                            {keep(clear), Close()}})));
   EXPECT_EQ(0xFFFFFF00u, picked);
@@ -194,13 +194,13 @@ TEST_F(RunColorTest, EachToolOfTheToolBarShowsItsOwnColourStyle) {
     });
   };
   ASSERT_EQ(0, Run({Check([] {
-                      app::COLORSTYLE erase = app::CopyColorStyle(1);
+                      app::COLORSTYLE erase = runtest::RunSession().Color(1);
                       erase.Colors[0] = (erase.Colors[0] & 0xFFFFFFu) | 40u << 24;
                       erase.Coloring = app::ColoringSingle;
-                      app::SetColorStyle(erase, 1);
-                      app::COLORSTYLE paint = app::CopyColorStyle(0);
+                      runtest::RunSession().SetColor(erase, 1);
+                      app::COLORSTYLE paint = runtest::RunSession().Color(0);
                       paint.Colors[0] = (paint.Colors[0] & 0xFFFFFFu) | 200u << 24;
-                      app::SetColorStyle(paint, 0);
+                      runtest::RunSession().SetColor(paint, 0);
                     }),
                     Command(IDM_TOOL_PAINT),
                     Check([] { SendMessageA(Item(IDC_COLORING_CYCLE), BM_CLICK, 0, 0); }), look(),

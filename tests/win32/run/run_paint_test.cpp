@@ -3,9 +3,10 @@
 // live, and the options dialog.
 #include "run_test_support.h"
 
+#include "document/Session.h"
+
 #include "document/AppDoc.h"
 #include "foundation/Image.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppFrame.h"
@@ -89,9 +90,9 @@ protected:
   // A run whose engine turns as fast as the options allow (one turn a millisecond).
   int32_t Paint(std::vector<TimerScript::Step> steps) {
     steps.insert(steps.begin(), Check([] {
-                   app::OPTIONS fast = app::GetOptions();
+                   app::OPTIONS fast = runtest::RunSession().Options();
                    fast.TurnInterval = 1;
-                   app::SetOptions(fast);
+                   runtest::RunSession().SetOptions(fast);
                  }));
     return Run(std::move(steps));
   }
@@ -232,21 +233,25 @@ TEST_F(RunPaintTest, OptionsRefuseATurnIntervalOfZeroAndAHistoryOfZeroKeepsNoUnd
       return true;
     };
   };
+  app::OPTIONS options = {};
   auto ok = [] {
     SendMessageA(OptionsBox(), WM_COMMAND, IDOK, 0);
     return true;
   };
-  ASSERT_EQ(0,
-            Paint(Join(
-                {{open, set(1100, "0"), ok, Check([&] { stayedOpen = OptionsBox() != nullptr; }),
-                  set(1100, "5"), set(1102, "0"), ok, [] { return OptionsBox() == nullptr; }},
-                 Stroke(),
-                 {WaitQuiet(), Check([&] { canUndo = View().GetAppDoc().CanUndo(); }), Close()}})));
+  ASSERT_EQ(0, Paint(Join(
+                   {{open, set(1100, "0"), ok, Check([&] { stayedOpen = OptionsBox() != nullptr; }),
+                     set(1100, "5"), set(1102, "0"), ok, [] { return OptionsBox() == nullptr; }},
+                    Stroke(),
+                    {WaitQuiet(), Check([&] {
+                       canUndo = View().GetAppDoc().CanUndo();
+                       options = runtest::RunSession().Options();
+                     }),
+                     Close()}})));
   ASSERT_EQ(1u, ShownMessages().size());
   EXPECT_EQ("Specity equal or more than 1 to the turn interval.", ShownMessages()[0]);
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(5, app::GetOptions().TurnInterval);
-  EXPECT_EQ(0, app::GetOptions().HistoryMax);
+  EXPECT_EQ(5, options.TurnInterval);
+  EXPECT_EQ(0, options.HistoryMax);
   EXPECT_FALSE(canUndo);
 }
 

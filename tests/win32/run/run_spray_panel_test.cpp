@@ -4,7 +4,7 @@
 #include "run_test_support.h"
 
 #include "document/AppDoc.h"
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "foundation/Image.h"
 #include "framework/win32/Panel.h"
 #include "resources/ids.h"
@@ -160,9 +160,9 @@ TEST_F(SprayRunTest, AFewerParticlesDragPaintsTheNextStrokeWithThemAndToolsKeepT
   double shownForErase = 0, shownForPaint = 0;
   auto keep = [](Bytes &into) { return Check([&into] { into = PictureBytes(); }); };
   std::vector<TimerScript::Step> steps = {Check([] {
-                                            app::OPTIONS fast = app::GetOptions();
+                                            app::OPTIONS fast = runtest::RunSession().Options();
                                             fast.TurnInterval = 1;
-                                            app::SetOptions(fast);
+                                            runtest::RunSession().SetOptions(fast);
                                           }),
                                           keep(original)};
   auto stroke = [&] {
@@ -179,8 +179,8 @@ TEST_F(SprayRunTest, AFewerParticlesDragPaintsTheNextStrokeWithThemAndToolsKeepT
   // The count slider pressed at its left end: one particle a turn, for Paint only.
   steps.push_back(PressSlider(IDC_SPRAY_COUNT, 0));
   steps.push_back(Check([&] {
-    paintCount = app::GetSprayStyle(0).Count;
-    eraseCount = app::GetSprayStyle(1).Count;
+    paintCount = runtest::RunSession().Spray(0).Count;
+    eraseCount = runtest::RunSession().Spray(1).Count;
   }));
   stroke();
   steps.push_back(keep(few));
@@ -241,7 +241,7 @@ TEST_P(SprayPanelRunTest, PlacementVisibilityAndLimitsSurviveARun) {
                       GetWindowRect(SprayWindow(), &second);
                       limit = Spray()->GetUpperLimit(app::SprayRowCount);
                       upper = SprayCountSlider().GetUpper();
-                      count = app::GetSprayStyle().Count;
+                      count = runtest::RunSession().Spray().Count;
                     }),
                     Close()}));
   EXPECT_FALSE(visible);

@@ -2,9 +2,10 @@
 // the picture handed back, the settings kept for the next run, and a start-up that fails.
 #include "run_test_support.h"
 
+#include "document/Session.h"
+
 #include "framework/win32/Panel.h"
 #include "framework/win32/Window.h"
-#include "services/Options.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppWiring.h"
@@ -301,14 +302,15 @@ TEST_P(RunSettingsTest, TheNextRunOpensAsTheLastOneEnded) {
                       EXPECT_FALSE(IsZoomed(main));
                       SetWindowPos(main, nullptr, 30, 40, 500, 400, SWP_NOZORDER);
                       ShowWindow(main, SW_MAXIMIZE);
-                      app::SetOptions(changed);
+                      runtest::RunSession().SetOptions(changed);
                     }),
                     Command(IDM_TOOLBAR), Command(IDM_STATUSBAR), Close()}));
-  app::SetOptions(app::DefaultOptions());
 
   WINDOWPLACEMENT placement = {};
   bool maximized = false, toolBar = true, statusBar = true;
+  app::OPTIONS loaded = {};
   ASSERT_EQ(0, Run({Check([&] {
+                      loaded = runtest::RunSession().Options();
                       HWND main = MainWindow();
                       maximized = IsZoomed(main) != FALSE;
                       placement.length = sizeof placement;
@@ -325,7 +327,6 @@ TEST_P(RunSettingsTest, TheNextRunOpensAsTheLastOneEnded) {
   EXPECT_EQ(440, placement.rcNormalPosition.bottom);
   EXPECT_FALSE(toolBar);
   EXPECT_FALSE(statusBar);
-  const app::OPTIONS &loaded = app::GetOptions();
   EXPECT_EQ(7, loaded.TurnInterval);
   EXPECT_EQ(3, loaded.DisplayingInterval);
   EXPECT_EQ(app::ViewMatWhite, loaded.ViewMat);
@@ -343,7 +344,6 @@ TEST_P(RunSettingsTest, TheNextRunOpensAsTheLastOneEnded) {
     RegCloseKey(key);
   }
   EXPECT_EQ(GetParam(), inRegistry);
-  app::SetOptions(app::DefaultOptions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, RunSettingsTest, ::testing::Values(false, true),

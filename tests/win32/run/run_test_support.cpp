@@ -1,11 +1,12 @@
 #include "run_test_support.h"
 
+#include "framework/win32/Frame.h"
 #include "framework/win32/Window.h"
-#include "services/win32/RegistryMedia.h"
-#include "services/win32/Library.h"
 #include "plugin/win32/RunPlugin.h"
 #include "services/win32/Library.h"
 #include "services/win32/RegistryMedia.h"
+#include "ui/win32/AppView.h"
+#include "ui/win32/AppWiring.h"
 
 #include <cstring>
 
@@ -179,6 +180,10 @@ void RunTest::UseRegistry(bool use) {
 }
 
 HWND MainWindow() { return app::GetMainWindow(); }
+
+app::Session &RunSession() {
+  return static_cast<app::AppView *>(app::GetMainFrame()->GetView())->GetSession();
+}
 
 TimerScript::Step Command(int32_t id) {
   return [id] {

@@ -6,6 +6,10 @@
 #include "framework/win32/ErrorReport.h"
 #include "services/HostPicture.h"
 
+namespace app {
+class Session;
+}
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -70,6 +74,8 @@ private:
 
 // Step helpers.
 HWND MainWindow();
+// The painting session of the run in progress (its view's).
+app::Session &RunSession();
 // A command to the main frame, as a menu would send it.
 TimerScript::Step Command(int32_t id);
 // Closes the main frame as its close box would.

@@ -1,13 +1,12 @@
-#include "tools/render/StrokeScript.h"
+#include "ui/StrokeScript.h"
 
-#include "document/ToolStyles.h"
+#include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
-#include "foundation/Random.h"
 #include "services/ErrorMessage.h"
 #include "services/String.h"
 #include "ui/SprayCatalog.h"
@@ -15,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -37,10 +37,8 @@ struct STROKE_COMMAND {
   double Values[3]; // numbers of the command (positions, counts, setting values)
   uint32_t Color;
   std::shared_ptr<const SPRAYSTYLE> Preset; // the catalog entry a preset command loads
+  std::string PresetFile, PresetName;       // where it came from, for writing it again
 };
-
-const char *const ColoringNames[] = {"single", "gradation", "cycle", "random"};
-const char *const ToolNames[] = {"paint", "erase", "blur"};
 
 int32_t FindName(const char *const *names, int32_t count, const std::string &word) {
   for (int32_t i = 0; i < count; ++i) {
@@ -48,6 +46,41 @@ int32_t FindName(const char *const *names, int32_t count, const std::string &wor
       return i;
   }
   return -1;
+}
+
+std::string LowerCase(std::string text) {
+  for (char &c : text) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The tool whose name in the tool table is the word, in any case; -1 if none.
+int32_t FindToolName(const std::string &word) {
+  for (int32_t i = 0; i < ToolCount; ++i) {
+    if (LowerCase(word) == LowerCase(GetToolInfo(i).Name))
+      return i;
+  }
+  return -1;
+}
+
+// A number as text that reads back to the same double: whole numbers as such, others with
+// every digit a double needs.
+std::string NumberText(double value) {
+  char text[40];
+  if (value == std::floor(value) && std::fabs(value) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", value);
+  else
+    std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string ColorText(uint32_t color) {
+  char text[10];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", color & 0xFFu, (color >> 8) & 0xFFu,
+                (color >> 16) & 0xFFu, color >> 24);
+  return text;
 }
 
 // The words of one line without its comment: a line whose first word starts with '#' is a
@@ -228,7 +261,7 @@ void ParseSeed(const LineReader &r, STROKE_COMMAND &c) {
 }
 
 void ParseTool(const LineReader &r, STROKE_COMMAND &c) {
-  c.Field = FindName(ToolNames, ToolCount, r.Word(1));
+  c.Field = FindToolName(r.Word(1));
   if (c.Field < 0)
     r.Fail("unknown tool \"" + r.Word(1) + "\" (paint, erase or blur)");
 }
@@ -244,7 +277,7 @@ void ParseColor(const LineReader &r, STROKE_COMMAND &c) {
 }
 
 void ParseColoring(const LineReader &r, STROKE_COMMAND &c) {
-  c.Field = FindName(ColoringNames, 4, r.Word(1));
+  c.Field = FindName(ColoringNames, ColoringCount, r.Word(1));
   if (c.Field < 0)
     r.Fail("unknown coloring \"" + r.Word(1) + "\" (single, gradation, cycle or random)");
 }
@@ -290,6 +323,8 @@ void ParsePreset(const LineReader &r, STROKE_COMMAND &c) {
   if (!found)
     r.Fail("no entry \"" + name + "\" in " + r.Word(1));
   c.Preset = std::move(style);
+  c.PresetFile = r.Word(1);
+  c.PresetName = name;
 }
 
 void ParsePosition(const LineReader &r, STROKE_COMMAND &c) {
@@ -309,7 +344,8 @@ void ParseDrag(const LineReader &r, STROKE_COMMAND &c) {
 // Replays commands on one picture and one engine, as the picture view would drive them.
 class StrokeRunner {
 public:
-  StrokeRunner(Image &picture, Core &engine) : Picture(picture), Engine(engine) {}
+  StrokeRunner(Image &picture, Core &engine, app::Session &session)
+      : Picture(picture), Engine(engine), Session(session) {}
 
   // Ends a stroke left open (by a failure) while the engine still exists.
   ~StrokeRunner() {
@@ -322,8 +358,8 @@ public:
   // Turns until the settings list is empty: every particle dead and no stroke in progress.
   void Settle(int32_t line) {
     for (int32_t i = 0; Engine.HasParticles(); ++i) {
-      if (i == StrokeScriptMaxTurns || IsToolBusy())
-        throw StrokeScriptError(line, IsToolBusy()
+      if (i == StrokeScriptMaxTurns || Session.IsToolBusy())
+        throw StrokeScriptError(line, Session.IsToolBusy()
                                           ? "cannot settle while the button is down"
                                           : "particles still alive after " +
                                                 std::to_string(StrokeScriptMaxTurns) + " turns");
@@ -332,7 +368,7 @@ public:
   }
 
   void Finish(int32_t line) {
-    if (IsToolBusy())
+    if (Session.IsToolBusy())
       Send(ToolEventButtonUp);
     Settle(line);
   }
@@ -355,77 +391,81 @@ public:
 
   // One view turn: the engine's turn on the picture, then the tool's turn event.
   void Turn() {
-    Engine.Turn(Picture, GetGeneralStyle());
+    Engine.Turn(Picture, Session.General());
     ++Turns;
     Send(ToolEventTurn);
   }
 
   void Send(int32_t code) {
-    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0};
-    DispatchToolEvent(event);
+    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0, nullptr, nullptr};
+    Session.DispatchToolEvent(event);
   }
 
   Core &GetEngine() { return Engine; }
+  app::Session &GetSession() { return Session; }
   int32_t GetTurns() const { return Turns; }
 
 private:
   Image &Picture;
   Core &Engine;
+  app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
   int32_t Turns = 0;
 };
 
 // Runners: a command's effect.
 
-void RunSeed(StrokeRunner &, const STROKE_COMMAND &c) {
-  SeedRandom(static_cast<uint32_t>(c.Values[0]));
+void RunSeed(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.GetEngine().SeedRandom(static_cast<uint32_t>(c.Values[0]));
 }
 
 void RunTool(StrokeRunner &runner, const STROKE_COMMAND &c) {
-  SwitchTool(c.Field, &runner.GetEngine());
+  runner.GetSession().SwitchTool(c.Field, &runner.GetEngine());
 }
 
 // Changes the current tool's colour style as the colour panel does.
-template <typename Change> void ChangeColorStyle(Change change) {
-  COLORSTYLE color = CopyColorStyle(ToolIndexCurrent);
+template <typename Change> void ChangeColorStyle(Session &session, Change change) {
+  COLORSTYLE color = session.Color();
   change(color);
-  SetColorStyle(color, ToolIndexCurrent);
+  session.SetColor(color);
 }
 
-void RunColor(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.Colors[c.Field] = c.Color; });
+void RunColor(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(),
+                   [&](COLORSTYLE &color) { color.Colors[c.Field] = c.Color; });
 }
 
-void RunColoring(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.Coloring = c.Field; });
+void RunColoring(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(), [&](COLORSTYLE &color) { color.Coloring = c.Field; });
 }
 
-void RunUseFore(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle([&](COLORSTYLE &color) { color.useFore = c.Values[0] != 0; });
+void RunUseFore(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(),
+                   [&](COLORSTYLE &color) { color.useFore = c.Values[0] != 0; });
 }
 
-void RunCycleLength(StrokeRunner &, const STROKE_COMMAND &c) {
-  ChangeColorStyle(
-      [&](COLORSTYLE &color) { color.CycleLength = static_cast<int32_t>(c.Values[0]); });
+void RunCycleLength(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  ChangeColorStyle(runner.GetSession(), [&](COLORSTYLE &color) {
+    color.CycleLength = static_cast<int32_t>(c.Values[0]);
+  });
 }
 
-void RunSpray(StrokeRunner &, const STROKE_COMMAND &c) {
-  SPRAYSTYLE style = CopySprayStyle(ToolIndexCurrent);
+void RunSpray(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  SPRAYSTYLE style = runner.GetSession().Spray();
   SetFieldValue(&style, SprayFields[c.Field], c.Values[0], c.Y);
-  SetSprayStyle(style, ToolIndexCurrent);
+  runner.GetSession().SetSpray(style);
 }
 
 // The whole spray style of the current tool, as choosing the entry in the catalog panel sets
 // it; the colours stay the tool's own.
-void RunPreset(StrokeRunner &, const STROKE_COMMAND &c) {
-  SetSprayStyle(*c.Preset, ToolIndexCurrent);
+void RunPreset(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.GetSession().SetSpray(*c.Preset);
 }
 
-void RunGeneral(StrokeRunner &, const STROKE_COMMAND &c) {
-  GENERALSTYLE general;
-  GetGeneralStyle(&general);
+void RunGeneral(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  GENERALSTYLE general = runner.GetSession().General();
   SetFieldValue(&general, GeneralFields[c.Field], c.Values[0], c.Y);
-  SetGeneralStyle(general);
+  runner.GetSession().SetGeneral(general);
 }
 
 void RunDown(StrokeRunner &runner, const STROKE_COMMAND &c) {
@@ -449,9 +489,69 @@ void RunUp(StrokeRunner &runner, const STROKE_COMMAND &) { runner.Send(ToolEvent
 
 void RunSettle(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.Settle(c.Line); }
 
+// Writers: a command's arguments as the parser reads them, each after a blank.
+
+void WriteNothing(std::string &, const STROKE_COMMAND &) {}
+
+void WriteCanvas(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + NumberText(c.Values[0]) + " " + NumberText(c.Values[1]) + " " + ColorText(c.Color);
+}
+
+void WriteFirstValue(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + NumberText(c.Values[0]);
+}
+
+void WriteTool(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + LowerCase(GetToolInfo(c.Field).Name);
+}
+
+void WriteColor(std::string &line, const STROKE_COMMAND &c) {
+  line += (c.Field == 0 ? " fore " : " back ") + ColorText(c.Color);
+}
+
+void WriteColoring(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + std::string(ColoringNames[c.Field]);
+}
+
+void WriteSwitch(std::string &line, const STROKE_COMMAND &c) {
+  line += c.Values[0] != 0 ? " on" : " off";
+}
+
+// A setting's name (with X or Y for a point's halves) and its value by the row's type.
+void WriteSetting(std::string &line, const FIELD &row, const STROKE_COMMAND &c) {
+  line += " " + std::string(row.Name);
+  if (row.Type == FieldPoint)
+    line += c.Y ? "Y" : "X";
+  if (row.Type == FieldBool)
+    WriteSwitch(line, c);
+  else
+    WriteFirstValue(line, c);
+}
+
+void WriteSpray(std::string &line, const STROKE_COMMAND &c) {
+  WriteSetting(line, SprayFields[c.Field], c);
+}
+
+void WriteGeneral(std::string &line, const STROKE_COMMAND &c) {
+  WriteSetting(line, GeneralFields[c.Field], c);
+}
+
+void WritePreset(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + c.PresetFile + " " + c.PresetName;
+}
+
+void WritePosition(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + NumberText(c.Values[0]) + " " + NumberText(c.Values[1]);
+}
+
+void WriteDrag(std::string &line, const STROKE_COMMAND &c) {
+  WritePosition(line, c);
+  line += " " + NumberText(c.Values[2]);
+}
+
 // The commands: the word, the least and most arguments after it, the usage shown for a wrong
-// count, the parser of the arguments and the runner. The canvas has no runner: it is the
-// picture the script starts from, so it must come first.
+// count, the parser of the arguments, the runner and the writer. The canvas has no runner: it
+// is the picture the script starts from, so it must come first.
 struct COMMAND_ROW {
   const char *Name;
   size_t Least;
@@ -459,25 +559,27 @@ struct COMMAND_ROW {
   const char *Usage;
   void (*Parse)(const LineReader &, STROKE_COMMAND &);
   void (*Run)(StrokeRunner &, const STROKE_COMMAND &);
+  void (*Write)(std::string &, const STROKE_COMMAND &);
 };
 
 const COMMAND_ROW Commands[] = {
-    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr},
-    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed},
-    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool},
-    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor},
-    {"coloring", 1, 1, "coloring single|gradation|cycle|random", ParseColoring, RunColoring},
-    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore},
-    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength},
-    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray},
-    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset},
-    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral},
-    {"down", 2, 2, "down X Y", ParsePosition, RunDown},
-    {"move", 2, 2, "move X Y", ParsePosition, RunMove},
-    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn},
-    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag},
-    {"up", 0, 0, "up", ParseNothing, RunUp},
-    {"settle", 0, 0, "settle", ParseNothing, RunSettle},
+    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr, WriteCanvas},
+    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed, WriteFirstValue},
+    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool, WriteTool},
+    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor, WriteColor},
+    {"coloring", 1, 1, "coloring single|gradation|cycle|random", ParseColoring, RunColoring,
+     WriteColoring},
+    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore, WriteSwitch},
+    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength, WriteFirstValue},
+    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray},
+    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset},
+    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral},
+    {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition},
+    {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition},
+    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue},
+    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag},
+    {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing},
+    {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing},
 };
 
 const COMMAND_ROW *FindCommand(const std::string &word) {
@@ -501,16 +603,6 @@ public:
   EmissionCounter &operator=(const EmissionCounter &) = delete;
   int64_t Count = 0;
 };
-
-void ResetSettings() {
-  for (int32_t tool = 0; tool < ToolCount; ++tool) {
-    SetSprayStyle(DefaultSprayStyle(), tool);
-    SetColorStyle(DefaultColorStyle(), tool);
-  }
-  SetGeneralStyle(DefaultGeneralStyle());
-  DestroyTools(); // a tool left over from elsewhere may hold a stroke of another engine
-  SelectTool(ToolIndexPaint);
-}
 
 } // namespace
 
@@ -541,39 +633,154 @@ void StrokeScript::ParseFile(const std::string &path) {
   Parse(text.str());
 }
 
+namespace {
+
+// Reads line `number` of a script into the script read so far.
+void ReadLine(StrokeScriptMember &parsed, int32_t number, const std::string &line) {
+  std::vector<std::string> words = SplitWords(line);
+  if (words.empty())
+    return;
+  LineReader r(number, std::move(words));
+  const COMMAND_ROW *row = FindCommand(r.Command());
+  if (row == nullptr)
+    r.Fail("unknown command \"" + r.Command() + "\"");
+  r.Arguments(row->Least, row->Most, row->Usage);
+  STROKE_COMMAND c{};
+  c.Command = row;
+  c.Line = number;
+  row->Parse(r, c);
+  if (row->Run != nullptr) {
+    parsed.Commands.push_back(c);
+    return;
+  }
+  if (!parsed.Commands.empty() || parsed.Canvas.Present)
+    r.Fail("canvas must come first, and only once");
+  parsed.Canvas = {true, static_cast<int32_t>(c.Values[0]), static_cast<int32_t>(c.Values[1]),
+                   c.Color};
+}
+
+} // namespace
+
 void StrokeScript::Parse(const std::string &text) {
   StrokeScriptMember parsed;
   std::istringstream lines(text);
   std::string line;
   int32_t number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    std::vector<std::string> words = SplitWords(line);
-    if (words.empty())
-      continue;
-    LineReader r(number, std::move(words));
-    const COMMAND_ROW *row = FindCommand(r.Command());
-    if (row == nullptr)
-      r.Fail("unknown command \"" + r.Command() + "\"");
-    r.Arguments(row->Least, row->Most, row->Usage);
-    STROKE_COMMAND c{};
-    c.Command = row;
-    c.Line = number;
-    row->Parse(r, c);
-    if (row->Run != nullptr) {
-      parsed.Commands.push_back(c);
-      continue;
-    }
-    if (!parsed.Commands.empty() || parsed.Canvas.Present)
-      r.Fail("canvas must come first, and only once");
-    parsed.Canvas = {true, static_cast<int32_t>(c.Values[0]), static_cast<int32_t>(c.Values[1]),
-                     c.Color};
-  }
+  while (std::getline(lines, line))
+    ReadLine(parsed, ++number, line);
   parsed.LineCount = number;
   *Member = std::move(parsed);
 }
 
+std::string StrokeScript::Write() const {
+  const StrokeScriptMember &m = *Member;
+  std::string text;
+  if (m.Canvas.Present) {
+    STROKE_COMMAND canvas{};
+    canvas.Values[0] = m.Canvas.Width;
+    canvas.Values[1] = m.Canvas.Height;
+    canvas.Color = m.Canvas.Color;
+    text += "canvas";
+    WriteCanvas(text, canvas);
+    text += "\n";
+  }
+  for (const STROKE_COMMAND &c : m.Commands) {
+    text += c.Command->Name;
+    c.Command->Write(text, c);
+    text += "\n";
+  }
+  return text;
+}
+
+void StrokeScript::AppendLine(const std::string &line) {
+  if (line.find('\n') != std::string::npos)
+    throw StrokeScriptError(0, "one line at a time");
+  // A copy, so that a refused line leaves the script as it was.
+  StrokeScriptMember appended = *Member;
+  ReadLine(appended, appended.LineCount + 1, line);
+  ++appended.LineCount;
+  *Member = std::move(appended);
+}
+
+void StrokeScript::SetCanvas(int32_t width, int32_t height, uint32_t color) {
+  AppendLine("canvas " + std::to_string(width) + " " + std::to_string(height) + " " +
+             ColorText(color));
+}
+
+void StrokeScript::AppendSeed(uint32_t seed) { AppendLine("seed " + std::to_string(seed)); }
+
+void StrokeScript::AppendTool(int32_t tool) {
+  if (tool < 0 || tool >= ToolCount)
+    throw StrokeScriptError(0, "unknown tool " + std::to_string(tool));
+  AppendLine("tool " + LowerCase(GetToolInfo(tool).Name));
+}
+
+void StrokeScript::AppendColor(int32_t slot, uint32_t color) {
+  AppendLine(std::string(slot == 0 ? "color fore " : "color back ") + ColorText(color));
+}
+
+void StrokeScript::AppendColoring(int32_t coloring) {
+  if (coloring < 0 || coloring >= ColoringCount)
+    throw StrokeScriptError(0, "unknown coloring " + std::to_string(coloring));
+  AppendLine("coloring " + std::string(ColoringNames[coloring]));
+}
+
+void StrokeScript::AppendUseFore(bool on) { AppendLine(on ? "usefore on" : "usefore off"); }
+
+void StrokeScript::AppendCycleLength(int32_t turns) {
+  AppendLine("cyclelength " + std::to_string(turns));
+}
+
+void StrokeScript::AppendSpray(int32_t row, bool y, double value) {
+  if (row < 0 || row >= SprayValueCount)
+    throw StrokeScriptError(0, "no spray setting " + std::to_string(row));
+  STROKE_COMMAND c{};
+  c.Y = y;
+  c.Values[0] = value;
+  std::string line = "spray";
+  WriteSetting(line, SprayFields[row], c);
+  AppendLine(line);
+}
+
+void StrokeScript::AppendGeneral(int32_t row, bool y, double value) {
+  if (row < 0 || row >= GeneralValueCount)
+    throw StrokeScriptError(0, "no general setting " + std::to_string(row));
+  STROKE_COMMAND c{};
+  c.Y = y;
+  c.Values[0] = value;
+  std::string line = "general";
+  WriteSetting(line, GeneralFields[row], c);
+  AppendLine(line);
+}
+
+void StrokeScript::AppendPreset(const std::string &file, const std::string &name) {
+  AppendLine("preset " + file + " " + name);
+}
+
+void StrokeScript::AppendDown(double x, double y) {
+  AppendLine("down " + NumberText(x) + " " + NumberText(y));
+}
+
+void StrokeScript::AppendMove(double x, double y) {
+  AppendLine("move " + NumberText(x) + " " + NumberText(y));
+}
+
+void StrokeScript::AppendTurn(int32_t turns) { AppendLine("turn " + std::to_string(turns)); }
+
+void StrokeScript::AppendDrag(double x, double y, int32_t turns) {
+  AppendLine("drag " + NumberText(x) + " " + NumberText(y) + " " + std::to_string(turns));
+}
+
+void StrokeScript::AppendUp() { AppendLine("up"); }
+
+void StrokeScript::AppendSettle() { AppendLine("settle"); }
+
 STROKE_RESULT StrokeScript::Run(Image &picture) const {
+  Session session;
+  return Run(picture, session);
+}
+
+STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
   const StrokeScriptMember &m = *Member;
   if (m.Canvas.Present) {
     picture.Reset(m.Canvas.Width, m.Canvas.Height, 4);
@@ -587,13 +794,11 @@ STROKE_RESULT StrokeScript::Run(Image &picture) const {
   } else if (picture.GetBytesPerPixel() != 4) {
     throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
   }
-  ResetSettings();
-  SeedRandom(1);
-  Core engine;
+  Core engine(session.Seed());
   engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
-  engine.SetMode(ToolIndexPaint);
+  engine.SetMode(session.Tool());
   EmissionCounter counter;
-  StrokeRunner runner(picture, engine);
+  StrokeRunner runner(picture, engine, session);
   for (const STROKE_COMMAND &c : m.Commands)
     c.Command->Run(runner, c);
   runner.Finish(m.LineCount);

@@ -1,7 +1,9 @@
 // Stroke scripts: a recorded sequence of tool settings and pointer actions, replayed on a
-// picture through the real tools and engine, turn by turn as the picture view drives them. A
-// tool of the stroke renderer and the tests (library brushmote_stroke_script), not part of the
-// plug-in.
+// painting session's picture through the real tools and engine, turn by turn as the picture
+// view drives them. The reader and the writer share one command table, and the names of tools,
+// colourings and settings come from the product's own tables, so that whatever the writer
+// writes the reader reads back to the same commands. The stroke renderer is a thin program over
+// it.
 //
 // One command a line; blanks separate the words. A line whose first word starts with '#' is a
 // comment, and so is the rest of a line from a word that is just '#'. Commands:
@@ -10,7 +12,8 @@
 //                              given one; only before every other command
 //   seed N                     restarts the random sequence (a run starts with seed 1)
 //   tool paint|erase|blur      switches the tool like the tool buttons: a stroke in progress is
-//                              cancelled and all particles are erased
+//                              cancelled and all particles are erased (the tool table's names,
+//                              in any case)
 //   color fore|back #RRGGBB[AA]        the current tool's first or second colour
 //   coloring single|gradation|cycle|random
 //   usefore on|off
@@ -44,6 +47,7 @@
 namespace app {
 
 class Image;
+class Session;
 
 // A script that cannot be read or run, with the line concerned (0: the script as a whole).
 class StrokeScriptError : public std::runtime_error {
@@ -85,11 +89,43 @@ public:
   // True when the script brings its own blank picture.
   bool HasCanvas() const;
 
+  // The script in the language Parse reads: the canvas first, then one command a line. Numbers
+  // are written so that they read back to the same values, so Parse(Write()) gives the same
+  // commands and the same picture.
+  std::string Write() const;
+
+  // Writing a script command by command (for recording a session): each line is read as Parse
+  // reads a line, then appended, so that a value the reader would refuse throws
+  // StrokeScriptError (naming the line it would have been) and leaves the script as it was.
+  // AppendLine takes any one command line; the others build theirs from the product's own
+  // values.
+  void AppendLine(const std::string &line);
+  void SetCanvas(int32_t width, int32_t height, uint32_t color);
+  void AppendSeed(uint32_t seed);
+  void AppendTool(int32_t tool);                  // 0..2
+  void AppendColor(int32_t slot, uint32_t color); // 0 fore, 1 back; RGBA, red in the low byte
+  void AppendColoring(int32_t coloring);          // ColoringSingle..ColoringRandom
+  void AppendUseFore(bool on);
+  void AppendCycleLength(int32_t turns);
+  // A spray or general setting by its field-table row (y: the second value of a point).
+  void AppendSpray(int32_t row, bool y, double value);
+  void AppendGeneral(int32_t row, bool y, double value);
+  void AppendPreset(const std::string &file, const std::string &name);
+  void AppendDown(double x, double y);
+  void AppendMove(double x, double y);
+  void AppendTurn(int32_t turns);
+  void AppendDrag(double x, double y, int32_t turns);
+  void AppendUp();
+  void AppendSettle();
+
   // Replays the script on the picture (replaced by the canvas, if the script has one; else
-  // it must be 4 bytes a pixel) with a new engine, until every particle has died. Resets the
-  // three tools' spray and colour settings, the general style and the current tool (Paint)
-  // to their defaults first, so that a run depends only on the script. Throws
-  // StrokeScriptError when particles outlive a settle, app::Exception from the engine.
+  // it must be 4 bytes a pixel) with a new engine started from the session's seed and set to
+  // its current tool, until every particle has died. The script's settings commands change the
+  // session's records through its setters (its listeners hear each). Throws StrokeScriptError
+  // when particles outlive a settle, app::Exception from the engine.
+  STROKE_RESULT Run(Image &picture, Session &session) const;
+  // Run on a new session: the default settings, the Paint tool and seed 1, so that the result
+  // depends only on the script.
   STROKE_RESULT Run(Image &picture) const;
 
 private:
