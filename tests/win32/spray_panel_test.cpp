@@ -255,6 +255,7 @@ TEST_F(SprayPanelTest, StoredLimitsLoadWithinTheirBounds) {
       {"Count", "90000", app::SprayRowCount, 5000},
       {"Life", "nan", app::SprayRowLife, 200},
       {"Size", "-3", app::SprayRowSize, 1},
+      {"Life", "1e12", app::SprayRowLife, 2147483647.0}, // what the field can hold
   };
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
@@ -573,6 +574,28 @@ TEST_F(SprayPanelTest, DetailDialogsStoreOnOkAndApplyAndRefuseWithTheirMessages)
     }
     EXPECT_EQ(0, app::Modal::GetCount());
   }
+}
+
+// Life has no upper bound of its own: its limit stops where the field does, and a drag to the
+// limit stores the very value the slider shows (not a wrapped one repaired to 0).
+TEST_F(SprayPanelTest, ALimitRaisedToItsCeilingAndDraggedStoresTheValueItShows) {
+  Create();
+  for (const char *typed : {"3000000000", "2147483647"}) {
+    ModalPlay play("Slider Control Setting",
+                   {[typed](HWND box) { SetDlgItemTextA(box, IDC_LIMIT, typed); },
+                    [](HWND box) { SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); },
+                    [](HWND box) { SendMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); }});
+    SendMessageA(panel->GetItem(IDC_LIFE_DETAILS), BM_CLICK, 0, 0);
+  }
+  ASSERT_EQ(1u, ShownMessages().size()); // the first one was refused
+  EXPECT_NE(std::string::npos, ShownMessages()[0].Text.find("less than"))
+      << ShownMessages()[0].Text;
+  EXPECT_EQ(2147483647.0, Slider(IDC_SPRAY_LIFE).GetUpper());
+  HWND life = panel->GetItem(IDC_SPRAY_LIFE);
+  PressAt(life, ClientSize(life).cx + 30);
+  Pump(20);
+  EXPECT_EQ(2147483647.0, Slider(IDC_SPRAY_LIFE).GetValue());
+  EXPECT_EQ(2147483647, app::GetSprayStyle().Life);
 }
 
 TEST_F(SprayPanelTest, ALoweredLimitShowsAValueAboveItClampedWithoutChangingIt) {
