@@ -4,16 +4,21 @@
 // Ctrl+click picks colours from the picture.
 #include "run_test_support.h"
 
+#include "document/AppDoc.h"
+#include "document/ToolStyles.h"
+#include "engine/Core.h"
 #include "framework/ScreenPlacement.h"
 #include "framework/win32/Frame.h"
 #include "framework/win32/Panel.h"
 #include "resources/ids.h"
+#include "services/Options.h"
 #include "tools/picture/PictureFile.h"
 #include "ui/ViewLayout.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -501,6 +506,64 @@ TEST_F(RunTest, KeysInPanelsMoveTheFocusReachTheAcceleratorsAndEscapeGivesItBack
   EXPECT_EQ(view, afterEscape) << "Escape did not give the keyboard back to the main window";
   EXPECT_TRUE(pausedWhileHeld) << "Ctrl+E did not pause during a held stroke";
   EXPECT_FALSE(pausedAfter);
+}
+
+// The turn rate with TurnInterval 1 while the button is held and the pointer keeps moving over
+// the picture: with the outline drawn at every move (Size 10) and without it (Size 2, below
+// four screen pixels). Printed for comparison; both far above the default pace.
+TEST_F(RunTest, TurnRateWithTheOutlineFollowingThePointer) {
+  runtest::MakeHostPicture(320, 240);
+  HWND view = nullptr;
+  POINT centre = {};
+  double rates[2] = {};
+  int moves = 0;
+  uint64_t first = 0;
+  DWORD start = 0;
+  const auto view_ = [] { return static_cast<app::AppView *>(app::GetMainFrame()->GetView()); };
+  const auto move = [&] {
+    ++moves;
+    PostMessageA(view, WM_MOUSEMOVE, MK_LBUTTON,
+                 MAKELPARAM(centre.x + (moves % 2) * 7, centre.y + (moves % 3) * 5));
+  };
+  std::vector<TimerScript::Step> steps = {Check([&] {
+    app::OPTIONS fast = app::GetOptions();
+    fast.TurnInterval = 1;
+    app::SetOptions(fast);
+    view = view_()->GetHandle();
+    RECT client = {};
+    GetClientRect(view, &client);
+    centre = {client.right / 2, client.bottom / 2};
+    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  })};
+  for (int phase = 0; phase < 2; ++phase) {
+    steps.push_back(Check([&, phase] {
+      app::SPRAYSTYLE spray = app::CopySprayStyle();
+      spray.Size = phase == 0 ? 10 : 2;
+      app::SetSprayStyle(spray);
+      first = view_()->GetTurnCount();
+      start = GetTickCount();
+    }));
+    steps.push_back([&] {
+      move();
+      return GetTickCount() - start >= 1000;
+    });
+    steps.push_back(Check([&, phase] {
+      rates[phase] = double(view_()->GetTurnCount() - first) * 1000.0 / (GetTickCount() - start);
+    }));
+  }
+  steps.push_back(Check([&] {
+    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    view_()->GetAppDoc().GetEngine().EraseAllParticles();
+  }));
+  steps.push_back(Close());
+  ASSERT_EQ(0, Run(std::move(steps)));
+  app::SetOptions(app::DefaultOptions());
+  app::SetSprayStyle(app::DefaultSprayStyle());
+  std::printf("turns a second with TurnInterval 1 and the pointer moving: with the outline %.0f, "
+              "without %.0f (%d moves)\n",
+              rates[0], rates[1], moves);
+  EXPECT_GT(rates[0], 100.0);
+  EXPECT_GT(rates[1], 100.0);
 }
 
 } // namespace
