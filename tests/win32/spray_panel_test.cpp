@@ -1,6 +1,7 @@
 // The spray panel and the dialogs it opens, in real windows: sliders, the dial and the buttons
 // driven with mouse messages and clicks, the modal dialogs played from a timer of this thread.
 #include "framework_test_support.h"
+#include "thread_windows.h"
 
 #include "document/ToolStyles.h"
 #include "framework/win32/Modal.h"
@@ -44,71 +45,32 @@ void PressAt(HWND control, int x) {
   PostMessageA(control, WM_LBUTTONUP, 0, At(x, y));
 }
 
-// The visible window of this thread with the title.
-HWND ThreadDialog(const std::string &title) {
-  struct Search {
-    const std::string *Title;
-    HWND Found;
-  } search{&title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && *s->Title == text) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
+using wintest::ThreadWindow;
 
 // Plays steps against the dialog with the title while a modal loop runs, one per timer tick;
-// a step is tried again while the dialog is not there. Ends the dialog after 10 s.
-class ModalPlay {
+// a step waits while the dialog is not there. Ends the dialog after 10 s.
+class ModalPlay : public wintest::ModalScript {
 public:
   using Step = std::function<void(HWND)>;
-  ModalPlay(std::string title, std::vector<Step> steps) : Title(std::move(title)) {
-    Current() = this;
-    Steps = std::move(steps);
-    Timer = SetTimer(nullptr, 0, 15, &Tick);
-    Start = GetTickCount();
-  }
-  ~ModalPlay() {
-    KillTimer(nullptr, Timer);
-    Current() = nullptr;
-  }
-  bool Finished() const { return Next == Steps.size(); }
+  ModalPlay(const std::string &title, std::vector<Step> steps)
+      : ModalScript(OnDialog(title, std::move(steps)), title) {}
 
 private:
-  static ModalPlay *&Current() {
-    static ModalPlay *current = nullptr;
-    return current;
+  static std::vector<ModalScript::Step> OnDialog(const std::string &title,
+                                                 std::vector<Step> steps) {
+    std::vector<ModalScript::Step> played;
+    for (Step &step : steps) {
+      played.push_back([title, step] {
+        HWND box = ThreadWindow(title.c_str());
+        if (box == nullptr) {
+          return false;
+        }
+        step(box);
+        return true;
+      });
+    }
+    return played;
   }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ModalPlay *self = Current();
-    if (self == nullptr || self->Busy) {
-      return;
-    }
-    self->Busy = true;
-    HWND box = ThreadDialog(self->Title);
-    if (box != nullptr && self->Next < self->Steps.size()) {
-      self->Steps[self->Next++](box);
-    }
-    if (box != nullptr && GetTickCount() - self->Start > 10000) {
-      EndDialog(box, IDCANCEL);
-    }
-    self->Busy = false;
-  }
-  std::string Title;
-  std::vector<Step> Steps;
-  size_t Next = 0;
-  UINT_PTR Timer = 0;
-  DWORD Start = 0;
-  bool Busy = false;
 };
 
 class SprayPanelTest : public FrameworkTest {
