@@ -459,13 +459,30 @@ TEST_F(RunTest, KeysInPanelsMoveTheFocusReachTheAcceleratorsAndEscapeGivesItBack
   HWND afterTab = nullptr, afterShiftTab = nullptr, afterEscape = nullptr;
   bool tabStayed = false, colourShownAfterF11 = true, pausedWhileHeld = false, pausedAfter = true;
   auto *frame = static_cast<app::Frame *>(nullptr);
-  ASSERT_EQ(0, Run({Check([&] {
+  POINT scrolled = {};
+  bool focusStayed = false;
+  ASSERT_EQ(0, Run({runtest::Command(IDM_ZOOM_400), Check([&] {
                       frame = app::GetMainFrame();
                       view = frame->GetView()->GetHandle();
                       spray = app::GetPanel(app::PanelSpray)->GetHandle();
                       SetForegroundWindow(spray);
                       first = GetDlgItem(spray, IDC_SPRAY_USE_LIMITED_SPEED);
                       SetFocus(first);
+                      // The wheel over the view scrolls it while the panel has the keyboard.
+                      RECT client = {};
+                      GetClientRect(view, &client);
+                      POINT centre = {client.right / 2, client.bottom / 2};
+                      ClientToScreen(view, &centre);
+                      SetCursorPos(centre.x, centre.y);
+                      INPUT wheel = {};
+                      wheel.type = INPUT_MOUSE;
+                      wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+                      wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+                      SendInput(1, &wheel, sizeof wheel);
+                    }),
+                    Settle(), Check([&] {
+                      scrolled = frame->GetView()->GetScrollPosition();
+                      focusStayed = GetFocus() == first;
                       PressKeys({}, VK_TAB);
                     }),
                     Settle(), Check([&] {
@@ -499,6 +516,9 @@ TEST_F(RunTest, KeysInPanelsMoveTheFocusReachTheAcceleratorsAndEscapeGivesItBack
                       pausedAfter = static_cast<app::AppView *>(frame->GetView())->IsPaused();
                     }),
                     Close()}));
+  EXPECT_EQ(0, scrolled.x);
+  EXPECT_EQ(3 * 16, scrolled.y) << "the wheel did not reach the view under the pointer";
+  EXPECT_TRUE(focusStayed);
   EXPECT_NE(first, afterTab);
   EXPECT_TRUE(tabStayed) << "Tab left the panel";
   EXPECT_EQ(first, afterShiftTab);
