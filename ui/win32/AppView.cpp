@@ -8,7 +8,6 @@
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/Frame.h"
-#include "framework/win32/Panel.h"
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"
