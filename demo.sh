@@ -33,6 +33,14 @@ tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-h
   --settings "$(fresh color)" --drive examples/drive/color-panel.txt \
   "Z:$PWD/out/demo-color-host.png"
 echo "The colour panel: out/color-panel.png; its details dialog: out/color-detail.png"
+# A first run on two screen sizes: the panels beside the picture, and the first stroke.
+for screen in 1280x1024 1024x768; do
+  sed "s/SCREEN/$screen/g" examples/drive/first-run.txt >"out/first-run-$screen.txt"
+  BRUSHMOTE_SCREEN=$screen tools/with-wine.sh build/windows tools/wine-run.sh \
+    build/windows/bin/brushmote-host.exe --settings "$(fresh "first-$screen")" \
+    --drive "out/first-run-$screen.txt" "Z:$PWD/out/demo-first-run-$screen.png"
+done
+echo "A first run: out/first-run-1280x1024.png, out/first-run-1024x768.png (and -painted)"
 
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target brushmote-render

@@ -73,6 +73,9 @@ const COMMAND_FORM Forms[] = {
     {"up", DRIVE_OP::Up, 2, 2, false},
     {"drag", DRIVE_OP::Drag, 5, 5, false},
     {"wait-quiet", DRIVE_OP::WaitQuiet, 0, 1, true},
+    {"wheel", DRIVE_OP::Wheel, 3, 3, false},
+    {"click-view", DRIVE_OP::ClickView, 2, 2, false},
+    {"middle-drag", DRIVE_OP::MiddleDrag, 5, 5, false},
     {"close", DRIVE_OP::Close, 0, 0, false},
 };
 
@@ -132,7 +135,8 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
         error = "\"" + words[i] + "\" is not a number";
         return false;
       }
-      const bool time = form.Times || (form.Op == DRIVE_OP::Drag && i == 4);
+      const bool time =
+          form.Times || ((form.Op == DRIVE_OP::Drag || form.Op == DRIVE_OP::MiddleDrag) && i == 4);
       if (time && step.Values[i] < 0) {
         error = "a time cannot be negative";
         return false;
@@ -187,6 +191,28 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
     }
     return true;
   }
+  if (command == "hold" || command == "release") {
+    step.Op = command == "hold" ? DRIVE_OP::Hold : DRIVE_OP::Release;
+    if (words.size() != 1) {
+      error = command + " takes one key name such as space";
+      return false;
+    }
+    step.Key = FindDriveKey(words[0]);
+    if (step.Key == 0) {
+      error = "\"" + words[0] + "\" is not a key name";
+      return false;
+    }
+    return true;
+  }
+  if (command == "snapshot" || command == "screenshot-desktop") {
+    step.Op = command == "snapshot" ? DRIVE_OP::Snapshot : DRIVE_OP::DesktopShot;
+    if (words.size() != 1) {
+      error = command + " takes one file name (without spaces)";
+      return false;
+    }
+    step.File = words[0];
+    return true;
+  }
   if (command == "screenshot") {
     step.Op = DRIVE_OP::Screenshot;
     if (words.empty()) {
@@ -209,6 +235,27 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
   }
   error = "unknown command \"" + command + "\"";
   return false;
+}
+
+// Modifiers before a pointer step's word ("ctrl+shift+click-view") into `modifiers`; the word
+// is left in `command`. Only the wheel and the view click take them.
+bool SplitModifiers(std::string &command, std::vector<int32_t> &modifiers, std::string &error) {
+  size_t plus;
+  while ((plus = command.find('+')) != std::string::npos) {
+    const int32_t modifier =
+        FindNamed(Modifiers, sizeof Modifiers / sizeof Modifiers[0], command.substr(0, plus));
+    if (modifier == 0) {
+      error = "\"" + command.substr(0, plus) + "\" is not ctrl, shift or alt";
+      return false;
+    }
+    modifiers.push_back(modifier);
+    command.erase(0, plus + 1);
+  }
+  if (!modifiers.empty() && command != "wheel" && command != "click-view") {
+    error = "only wheel and click-view take ctrl+, shift+ or alt+";
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -249,7 +296,9 @@ bool ParseDriveScript(const std::string &text, std::vector<DRIVE_STEP> &steps, s
     DRIVE_STEP step;
     step.Line = number;
     std::string reason;
-    if (!ParseStep(Lower(command), words, step, reason)) {
+    command = Lower(command);
+    if (!SplitModifiers(command, step.Modifiers, reason) ||
+        !ParseStep(command, words, step, reason)) {
       error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }

@@ -7,9 +7,18 @@
 //   drag X1 Y1 X2 Y2 MS        button down, moves over MS milliseconds, button up
 //   command ID                 a menu or tool-bar command: a number or an IDM_ name
 //   key NAME                   such as ctrl+z, f11, alt+f4, shift+tab, a, 5, delete
+//   hold KEY | release KEY     presses or lets go of a key (hold space, hold ctrl)
+//   wheel X Y STEPS            turns the wheel over the view point; STEPS > 0 away from the user
+//   click-view X Y             a left click at the view point
+//   middle-drag X1 Y1 X2 Y2 MS as drag, with the middle button
+// wheel and click-view take ctrl+ and shift+ (and alt+) before the word: ctrl+wheel 400 300 1,
+// ctrl+shift+click-view 200 150; the keys are held around the step.
 //   wait-quiet [MS]            until the view is quiet (default 30000 ms)
 //   screenshot FILE.png [TITLE]  the main window (or the run's window with that title, such as
 //                              a panel or a dialog) as the screen shows it
+//   screenshot-desktop FILE.png  the whole screen with every window of the run on it
+//   snapshot FILE.png          the main window as the screen shows it now, without asking the
+//                              windows to draw themselves again first
 //   click ID TITLE             a left click in the middle of the control ID of the run's
 //                              window with that title (a panel or a dialog)
 //   close                      closes the main window and waits until it is gone
@@ -35,7 +44,14 @@ enum class DRIVE_OP {
   WaitQuiet,
   Screenshot,
   Click,
-  Close
+  Close,
+  Hold,
+  Release,
+  Wheel,
+  ClickView,
+  MiddleDrag,
+  Snapshot,
+  DesktopShot
 };
 
 // Virtual-key codes of the modifiers, as the system numbers them.

@@ -110,11 +110,19 @@ struct DriverMember {
   void BringForward();
 
   void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
-  void Drag(const int32_t *values);
+  void Drag(const int32_t *values, DWORD downFlag, DWORD upFlag);
   void Key(const DRIVE_STEP &step);
+  // Presses (or lets go of) one key; held keys are let go at the end of the script.
+  void HoldKey(int32_t key, bool hold);
+  void Keys(const std::vector<int32_t> &keys, bool down);
+  void Wheel(const DRIVE_STEP &step);
+  void ClickView(const DRIVE_STEP &step);
+  std::vector<int32_t> Held;
   void Command(int32_t id);
   void WaitQuiet(DWORD ms);
-  void Screenshot(const std::string &file, const std::string &title);
+  // Redrawn first unless `asShown`.
+  void Screenshot(const std::string &file, const std::string &title, bool asShown = false,
+                  bool desktop = false);
   void Click(int32_t id, const std::string &title);
   // The window of a click or screenshot: waits for it a while, as for a dialog that is
   // opening.
@@ -133,9 +141,16 @@ void DriverMember::Play() {
       PlayStep(step);
     }
     line = 0;
+    while (!Held.empty())
+      HoldKey(Held.back(), false);
     if (!RunOver && IsWindow(Main)) // the script left the window open
       Close();
   } catch (const StepFailure &failure) {
+    while (!Held.empty()) {
+      const int32_t key = Held.back();
+      Held.pop_back();
+      Keys({key}, false);
+    }
     Fail(line, failure.Reason);
   }
 }
@@ -154,7 +169,17 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
   case DRIVE_OP::Up:
     return MouseAt(v[0], v[1], MOUSEEVENTF_LEFTUP);
   case DRIVE_OP::Drag:
-    return Drag(v);
+    return Drag(v, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  case DRIVE_OP::MiddleDrag:
+    return Drag(v, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+  case DRIVE_OP::Hold:
+    return HoldKey(step.Key, true);
+  case DRIVE_OP::Release:
+    return HoldKey(step.Key, false);
+  case DRIVE_OP::Wheel:
+    return Wheel(step);
+  case DRIVE_OP::ClickView:
+    return ClickView(step);
   case DRIVE_OP::Command:
     return Command(v[0]);
   case DRIVE_OP::Key:
@@ -163,6 +188,10 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
     return WaitQuiet(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Screenshot:
     return Screenshot(step.File, step.Window);
+  case DRIVE_OP::Snapshot:
+    return Screenshot(step.File, "", true);
+  case DRIVE_OP::DesktopShot:
+    return Screenshot(step.File, "", false, true);
   case DRIVE_OP::Click:
     return Click(v[0], step.Window);
   case DRIVE_OP::Close:
@@ -254,8 +283,8 @@ void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
   Sleep(SettleMs);
 }
 
-void DriverMember::Drag(const int32_t *v) {
-  MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
+void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
+  MouseAt(v[0], v[1], downFlag);
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
   for (int32_t i = 1; i <= steps; ++i) {
@@ -264,23 +293,76 @@ void DriverMember::Drag(const int32_t *v) {
     const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
     MouseAt(x, y, 0);
   }
-  MouseAt(v[2], v[3], MOUSEEVENTF_LEFTUP);
+  MouseAt(v[2], v[3], upFlag);
+}
+
+// One keyboard input record for the key going down or up.
+static INPUT KeyInput(int32_t key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(key);
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
+  // Arrows and the keys of the block above them are extended keys.
+  const bool extended = (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE;
+  input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  return input;
+}
+
+void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
+  if (keys.empty())
+    return;
+  std::vector<INPUT> inputs;
+  if (down)
+    for (int32_t key : keys)
+      inputs.push_back(KeyInput(key, false));
+  else
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+      inputs.push_back(KeyInput(*it, true));
+  const UINT count = static_cast<UINT>(inputs.size());
+  if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+    throw StepFailure{"the system refused the key input"};
+  Sleep(SettleMs);
+}
+
+void DriverMember::HoldKey(int32_t key, bool hold) {
+  BringForward();
+  Keys({key}, hold);
+  if (hold)
+    Held.push_back(key);
+  else
+    for (auto it = Held.begin(); it != Held.end(); ++it)
+      if (*it == key) {
+        Held.erase(it);
+        break;
+      }
+}
+
+void DriverMember::Wheel(const DRIVE_STEP &step) {
+  MouseAt(step.Values[0], step.Values[1], 0);
+  Keys(step.Modifiers, true);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(step.Values[2] * WHEEL_DELTA);
+  const bool sent = SendInput(1, &input, sizeof(INPUT)) == 1;
+  Sleep(SettleMs);
+  Keys(step.Modifiers, false);
+  if (!sent)
+    throw StepFailure{"the system refused the wheel input"};
+}
+
+void DriverMember::ClickView(const DRIVE_STEP &step) {
+  MouseAt(step.Values[0], step.Values[1], 0);
+  Keys(step.Modifiers, true);
+  MouseAt(step.Values[0], step.Values[1], MOUSEEVENTF_LEFTDOWN);
+  MouseAt(step.Values[0], step.Values[1], MOUSEEVENTF_LEFTUP);
+  Keys(step.Modifiers, false);
 }
 
 void DriverMember::Key(const DRIVE_STEP &step) {
   BringForward();
   std::vector<INPUT> inputs;
-  const auto add = [&inputs](int32_t key, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = static_cast<WORD>(key);
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
-    // Arrows and the keys of the block above them are extended keys.
-    const bool extended =
-        (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE;
-    input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
-    inputs.push_back(input);
-  };
+  const auto add = [&inputs](int32_t key, bool up) { inputs.push_back(KeyInput(key, up)); };
   for (int32_t modifier : step.Modifiers)
     add(modifier, false);
   add(step.Key, false);
@@ -335,12 +417,17 @@ void DriverMember::Click(int32_t id, const std::string &title) {
                 MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP);
 }
 
-void DriverMember::Screenshot(const std::string &file, const std::string &title) {
+void DriverMember::Screenshot(const std::string &file, const std::string &title, bool asShown,
+                              bool desktop) {
   HWND main = title.empty() ? MainWindow() : TitledWindow(title);
-  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (!asShown)
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sync();
   RECT rect = {};
-  GetWindowRect(main, &rect);
+  if (desktop)
+    rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  else
+    GetWindowRect(main, &rect);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width < 1 || height < 1)
     throw StepFailure{"the main window has no size"};

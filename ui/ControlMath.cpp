@@ -4,6 +4,7 @@
 #include "services/String.h"
 
 #include <cmath>
+#include <limits>
 
 namespace app {
 
@@ -113,7 +114,11 @@ double LoadedSliderLimit(double limit, double minimum, double maximum, double fa
 }
 
 double SliderLimitMaximum(const FIELD &row) {
-  return row.Check == CheckRange || row.Check == CheckReset ? row.Upper : 0.0;
+  if (row.Check == CheckRange || row.Check == CheckReset) {
+    return row.Upper;
+  }
+  // A whole-number field without a bound of its own still holds no more than an int32.
+  return row.Type == FieldInt ? static_cast<double>(std::numeric_limits<int32_t>::max()) : 0.0;
 }
 
 } // namespace app

@@ -69,7 +69,7 @@ double LoadedSliderLimit(double limit, double minimum, double maximum, double fa
 
 // The highest upper limit a field's slider may have: the field's upper load bound when the
 // field has one (a Count slider can never ask for more particles than a stored Count may
-// hold), otherwise 0 (none).
+// hold), otherwise the largest int32 for a whole-number field (Life, Size), else 0 (none).
 double SliderLimitMaximum(const FIELD &row);
 
 } // namespace app

@@ -447,4 +447,22 @@ void ComposeArea(const VIEW_LAYOUT &layout, const Image &picture, int32_t viewMa
   }
 }
 
+CONTENT_POINT ScrollToKeepPoint(const VIEW_LAYOUT &before, CONTENT_POINT scrollBefore,
+                                const VIEW_LAYOUT &after, CONTENT_POINT pointer) {
+  const CONTENT_POINT originBefore = GetPictureOrigin(before);
+  const CONTENT_POINT originAfter = GetPictureOrigin(after);
+  // The pointer's distance from the picture's corner scales with the zoom.
+  const auto axis = [&](int32_t point, int32_t scroll, int32_t from, int32_t to) {
+    const int64_t offset = int64_t{point} + scroll - from;
+    const int64_t scaled = offset * after.Zoom / std::max(before.Zoom, 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(to + scaled - point, INT32_MIN, INT32_MAX));
+  };
+  return {axis(pointer.X, scrollBefore.X, originBefore.X, originAfter.X),
+          axis(pointer.Y, scrollBefore.Y, originBefore.Y, originAfter.Y)};
+}
+
+int32_t BrushOnScreen(int32_t size, int32_t zoom) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{size} * zoom / 100, INT32_MAX));
+}
+
 } // namespace app

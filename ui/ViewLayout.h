@@ -98,6 +98,16 @@ CONTENT_POINT PictureToContent(const VIEW_LAYOUT &layout, int32_t x, int32_t y);
 // the pointer; positions outside the picture give pixels outside it.
 CONTENT_POINT ContentToPicture(const VIEW_LAYOUT &layout, int32_t x, int32_t y);
 
+// The scroll position (content coordinates of the client's top-left corner) after a zoom change
+// that keeps the picture point under the client position `pointer` under it: `before` and
+// `scrollBefore` are the view before the change, `after` the layout after it (the client size as
+// the window has it then). The result is not clamped to the scroll range.
+CONTENT_POINT ScrollToKeepPoint(const VIEW_LAYOUT &before, CONTENT_POINT scrollBefore,
+                                const VIEW_LAYOUT &after, CONTENT_POINT pointer);
+
+// The diameter in screen pixels of a brush of `size` picture pixels at the zoom (truncated).
+int32_t BrushOnScreen(int32_t size, int32_t zoom);
+
 // The fixed-point step (16 fraction bits) from one screen pixel to the next in picture pixels:
 // 100 x 65536 / zoom, truncated.
 int32_t ZoomStep(int32_t zoom);

@@ -44,6 +44,11 @@ LRESULT Frame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The default handling frees what the system keeps for the window (its text).
     CallPreviousProc(message, wParam, lParam);
     return 0;
+  case WM_SETFOCUS: // the keyboard goes on to the view
+    if (view != nullptr && view->IsWindow()) {
+      SetFocus(view->GetHandle());
+    }
+    return 0;
   case WM_KEYDOWN:
   case WM_KEYUP:
     if (view != nullptr) {

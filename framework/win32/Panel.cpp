@@ -1,5 +1,6 @@
 #include "framework/win32/Panel.h"
 
+#include "framework/ScreenPlacement.h"
 #include "services/Registry.h"
 
 namespace app {
@@ -21,14 +22,22 @@ const RECT32 NoRect = {0, 0, 0, 0};
 const UINT PlaceFlags =
     SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
-// A remembered position is used only while it still lies on a screen: settings from a run with
-// another monitor layout must not put the panel where nobody can reach it.
-bool IsOnScreen(const RECT32 &rect) {
-  RECT area = {rect.left, rect.top, rect.right, rect.bottom};
-  if (area.bottom <= area.top) {
-    area.bottom = area.top + 1;
+// The remembered top-left corner with the window's own size, brought into the work area of the
+// monitor nearest to it: settings from a run with another monitor layout (a monitor removed
+// since) must not put the panel where nobody can reach it.
+POINT PlaceOnScreen(const RECT32 &remembered, const RECT &window) {
+  const SCREEN_RECT rect = {remembered.left, remembered.top,
+                            remembered.left + (window.right - window.left),
+                            remembered.top + (window.bottom - window.top)};
+  RECT probe = {rect.Left, rect.Top, rect.Right, rect.Bottom};
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return POINT{rect.Left, rect.Top};
   }
-  return MonitorFromRect(&area, MONITOR_DEFAULTTONULL) != nullptr;
+  const RECT &work = monitor.rcWork;
+  const SCREEN_RECT fitted = FitInside(rect, {work.left, work.top, work.right, work.bottom});
+  return POINT{fitted.Left, fitted.Top};
 }
 
 } // namespace
@@ -77,6 +86,17 @@ void Panel::OnDestroy() {
   }
 }
 
+void Panel::OnCommand(int32_t id, int32_t code, HWND control) {
+  if (id == IDCANCEL) { // Escape: the keyboard goes back to the owner (the main window)
+    if (HWND owner = GetWindow(GetHandle(), GW_OWNER)) {
+      SetActiveWindow(owner);
+      SetFocus(owner);
+    }
+    return;
+  }
+  Dialog::OnCommand(id, code, control);
+}
+
 void Panel::LoadSettings(Registry &store) { ExchangeSettings(store); }
 
 void Panel::SaveSettings(Registry &store) { ExchangeSettings(store); }
@@ -97,15 +117,24 @@ void Panel::Hide() {
 }
 
 void Panel::CreatePanel(HWND owner) {
-  CreateModeless(owner);
-  const RECT32 &rect = Member->WindowRect;
-  UINT flags = PlaceFlags;
-  if (rect.left == rect.right || !IsOnScreen(rect)) {
-    flags |= SWP_NOMOVE;
-  }
-  SetPosition(nullptr, rect.left, rect.top, 0, 0, flags);
-  Show(Member->Shown ? SW_SHOW : SW_HIDE);
+  CreateHidden(owner);
+  ShowAsRemembered();
 }
+
+void Panel::CreateHidden(HWND owner) {
+  CreateModeless(owner);
+  if (!HasPlacement()) {
+    return; // the template's position until someone places it
+  }
+  RECT window = {};
+  GetWindowRect(window);
+  const POINT place = PlaceOnScreen(Member->WindowRect, window);
+  SetPosition(nullptr, place.x, place.y, 0, 0, PlaceFlags);
+}
+
+void Panel::ShowAsRemembered() { Show(Member->Shown ? SW_SHOW : SW_HIDE); }
+
+bool Panel::HasPlacement() const { return Member->WindowRect.left != Member->WindowRect.right; }
 
 RECT Panel::GetPlacement() const {
   const RECT32 &rect = Member->WindowRect;

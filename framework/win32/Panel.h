@@ -20,6 +20,8 @@ public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Remembers the window's screen rectangle, then asks the owner to refresh its tool bar.
   void OnDestroy() override;
+  // Cancel (Escape) gives the keyboard back to the owner; other commands as a dialog's.
+  void OnCommand(int32_t id, int32_t code, HWND control) override;
   virtual void LoadSettings(Registry &store);
   virtual void SaveSettings(Registry &store);
   // Called just before the panel object is deleted at the end of a run.
@@ -32,6 +34,13 @@ public:
   // Creates the window owned by the owner, placed at the remembered position (the template's
   // when none is remembered), shown or hidden as remembered.
   void CreatePanel(HWND owner);
+  // The two halves of CreatePanel, for an owner that places the panels without a remembered
+  // position between them. The remembered position is brought into the work area of the
+  // monitor nearest to it; the size is always the template's.
+  void CreateHidden(HWND owner);
+  void ShowAsRemembered();
+  // A position is remembered (from an earlier run).
+  bool HasPlacement() const;
   // Where the window was when it was last destroyed (screen coordinates; all 0 when unknown).
   RECT GetPlacement() const;
   bool IsShown() const;

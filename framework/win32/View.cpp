@@ -183,14 +183,31 @@ void View::Scroll(int bar, int code, int thumb) {
   default:
     return;
   }
+  ScrollTo(bar, next);
+}
+
+void View::ScrollTo(int bar, int32_t next) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  GetScrollInfo(bar, info);
+  const int position = info.nPos;
   RECT client = {};
   GetClientRect(client);
+  const int content = bar == SB_HORZ ? Member->ContentWidth : Member->ContentHeight;
+  if (ClientExtent(client, bar) >= content) {
+    return; // the whole content shows: nothing to scroll
+  }
   int last = info.nMax - ClientExtent(client, bar);
   if (next < 0) {
     next = 0;
   } else if (next > last) {
     next = last > 0 ? last : 0;
   }
+  if (next == position) {
+    return;
+  }
+  OnScrolling();
   int delta = position - next;
   ScrollContents(bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr, nullptr,
                  nullptr, SW_INVALIDATE | SW_ERASE);
@@ -199,5 +216,7 @@ void View::Scroll(int bar, int code, int thumb) {
   SetScrollInfo(bar, info, true);
   Update();
 }
+
+void View::OnScrolling() {}
 
 } // namespace app

@@ -47,6 +47,13 @@ public:
   POINT GetScrollPosition() const;
   // Moves the viewport origin so that drawing in content coordinates lands scrolled.
   void PrepareDC(HDC dc) const;
+  // Scrolls one axis (SB_HORZ or SB_VERT) to the position, kept within the scroll range;
+  // nothing on an axis whose client extent holds the whole content.
+  void ScrollTo(int bar, int32_t position);
+
+protected:
+  // Called just before the window's pixels are moved by a scroll.
+  virtual void OnScrolling();
 
 private:
   void Scroll(int bar, int code, int thumb);

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +29,68 @@ void DestroyMainWindow() {
     DestroyWindow(main);
     MSG quit;
     PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+// The wheel goes to the window under the pointer when that is one of the run's (the view while
+// a panel has the keyboard focus), not to the window with the focus.
+void RouteWheel(MSG &message) {
+  if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL) {
+    return;
+  }
+  const POINT point = {static_cast<short>(LOWORD(message.lParam)),
+                       static_cast<short>(HIWORD(message.lParam))};
+  HWND under = WindowFromPoint(point);
+  if (under != nullptr && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId() &&
+      IsWindowEnabled(under)) {
+    message.hwnd = under;
+  }
+}
+
+// The panel (a top-level window owned by the main window) that the window belongs to, or null.
+HWND PanelOf(HWND window, HWND main) {
+  if (window == nullptr || main == nullptr) {
+    return nullptr;
+  }
+  HWND root = GetAncestor(window, GA_ROOT);
+  return root != main && GetWindow(root, GW_OWNER) == main ? root : nullptr;
+}
+
+// While a window holds the mouse capture (a stroke in the view), the system translates an
+// accelerator key without sending its command; the command goes to the main window here.
+bool SendCapturedAccelerator(HACCEL accelerators, const MSG &message, HWND main) {
+  if (GetCapture() == nullptr ||
+      (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)) {
+    return false;
+  }
+  const int count = CopyAcceleratorTableA(accelerators, nullptr, 0);
+  std::vector<ACCEL> table(static_cast<size_t>(count > 0 ? count : 0));
+  CopyAcceleratorTableA(accelerators, table.data(), count);
+  const auto held = [](int key) { return GetKeyState(key) < 0; };
+  const BYTE modifiers =
+      static_cast<BYTE>((held(VK_CONTROL) ? FCONTROL : 0) | (held(VK_SHIFT) ? FSHIFT : 0) |
+                        (held(VK_MENU) ? FALT : 0));
+  for (const ACCEL &entry : table) {
+    if ((entry.fVirt & FVIRTKEY) != 0 && entry.key == message.wParam &&
+        (entry.fVirt & (FCONTROL | FSHIFT | FALT)) == modifiers) {
+      SendMessageA(main, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsButtonDown(UINT message) {
+  switch (message) {
+  case WM_LBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_NCLBUTTONDOWN:
+  case WM_NCMBUTTONDOWN:
+  case WM_NCRBUTTONDOWN:
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -56,15 +119,28 @@ int32_t RunMessageLoop(Application &application) {
         continue; // nothing was taken: poll again
       }
     }
+    RouteWheel(message);
     HWND main = GetMainWindow();
     // A system key (Alt) pressed in a panel goes to the main window's menu.
     if (message.message == WM_SYSKEYDOWN && main != nullptr && IsWindowEnabled(main)) {
       SetActiveWindow(main);
     }
     if (main == nullptr || accelerators == nullptr ||
-        TranslateAcceleratorA(main, accelerators, &message) == 0) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+        (!SendCapturedAccelerator(accelerators, message, main) &&
+         TranslateAcceleratorA(main, accelerators, &message) == 0)) {
+      // In a panel, Tab and Shift+Tab move between its controls and Escape gives the keyboard
+      // back to the main window (the panel's Cancel).
+      HWND panel = PanelOf(message.hwnd, main);
+      if (panel == nullptr || !IsDialogMessageA(panel, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+    }
+    // A click on the main window raises it when the message is taken; its panels go back in
+    // front of it.
+    if (IsButtonDown(message.message) && main != nullptr &&
+        GetAncestor(message.hwnd, GA_ROOT) == main) {
+      KeepPanelsAbove();
     }
   }
   return static_cast<int32_t>(message.wParam);

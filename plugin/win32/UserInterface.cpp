@@ -1,6 +1,7 @@
 #include "plugin/win32/UserInterface.h"
 
 #include "document/Session.h"
+#include "framework/ScreenPlacement.h"
 #include "framework/win32/Panel.h"
 #include "services/Registry.h"
 #include "ui/win32/AppFrame.h"
@@ -11,7 +12,67 @@
 #include "ui/win32/GeneralPanel.h"
 #include "ui/win32/SprayPanel.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace app {
+
+namespace {
+
+SCREEN_RECT ToScreenRect(const RECT &rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The work area of the monitor that shows most of the window.
+SCREEN_RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return ToScreenRect(monitor.rcWork);
+  }
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A first run's frame gets a size that leaves room for the panel column on its right; panels
+// without a remembered position are stacked in that column, so that none covers another or the
+// picture. Panels with a remembered position keep it (CreateHidden has brought it on screen).
+void PlaceFirstRun(AppFrame &frame) {
+  HWND main = frame.GetHandle();
+  const SCREEN_RECT area = WorkAreaOf(main);
+  std::vector<Panel *> unplaced;
+  std::vector<SCREEN_RECT> sizes, all;
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    Panel *panel = GetPanel(index);
+    if (panel == nullptr || !panel->IsWindow()) {
+      continue;
+    }
+    RECT rect = {};
+    panel->GetWindowRect(rect);
+    all.push_back(ToScreenRect(rect));
+    if (!panel->HasPlacement()) {
+      unplaced.push_back(panel);
+      sizes.push_back(ToScreenRect(rect));
+    }
+  }
+  const RECT stored = frame.GetNormalRect();
+  if (stored.left == static_cast<LONG>(CW_USEDEFAULT) && !frame.IsMaximized()) {
+    const SCREEN_RECT first =
+        FirstFrameRect(area, ColumnsWidth(area, all.data(), static_cast<int32_t>(all.size())));
+    SetWindowPos(main, nullptr, first.Left, first.Top, first.Width(), first.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT frameRect = {};
+  GetWindowRect(main, &frameRect);
+  std::vector<SCREEN_RECT> placed(sizes.size());
+  StackBeside(ToScreenRect(frameRect), area, sizes.data(), static_cast<int32_t>(sizes.size()),
+              placed.data());
+  for (size_t i = 0; i < unplaced.size(); ++i) {
+    unplaced[i]->SetPosition(nullptr, placed[i].Left, placed[i].Top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
+} // namespace
 
 void BuildUserInterface(Registry &store, HWND hostWindow, Session &session) {
   if (hostWindow != nullptr && IsWindowEnabled(hostWindow)) {
@@ -42,7 +103,13 @@ void BuildUserInterface(Registry &store, HWND hostWindow, Session &session) {
   frame->CreateWindows(hostWindow);
   for (int32_t index = 0; index < PanelCount; ++index) {
     if (Panel *panel = GetPanel(index)) {
-      panel->CreatePanel(frame->GetHandle());
+      panel->CreateHidden(frame->GetHandle());
+    }
+  }
+  PlaceFirstRun(*frame);
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    if (Panel *panel = GetPanel(index)) {
+      panel->ShowAsRemembered();
     }
   }
   frame->Send(WM_APP_UPDATETOOLBAR, 0, 0);

@@ -154,7 +154,9 @@ TEST(SliderLimit, StoredLimitsLoadUnchangedUpToTheFieldsOwnBound) {
   const double countMaximum = app::SliderLimitMaximum(app::SprayFields[app::SprayCount]);
   EXPECT_EQ(app::SprayCountMax, countMaximum);
   EXPECT_EQ(0.0, app::SliderLimitMaximum(app::GeneralFields[app::GeneralGravity]));
-  EXPECT_EQ(0.0, app::SliderLimitMaximum(app::SprayFields[app::SpraySize]));
+  // Whole-number fields without a bound of their own stop where an int32 does.
+  EXPECT_EQ(2147483647.0, app::SliderLimitMaximum(app::SprayFields[app::SpraySize]));
+  EXPECT_EQ(2147483647.0, app::SliderLimitMaximum(app::SprayFields[app::SprayLife]));
 
   const double none = -std::numeric_limits<double>::infinity();  // no minimum
   EXPECT_EQ(0.0005, app::LoadedSliderLimit(0.0005, none, 0, 5)); // below the minimum: kept

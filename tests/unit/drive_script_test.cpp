@@ -32,7 +32,15 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
                              "screenshot out/one.png\n"
                              "screenshot out/two.png General  Status\n"
                              "click 1305 General Status\n"
-                             "close\n";
+                             "close\n"
+                             "hold space\n"
+                             "release Space\n"
+                             "ctrl+wheel 400 300 -2\n"
+                             "click-view 5 6\n"
+                             "Ctrl+Shift+click-view 200 150\n"
+                             "middle-drag 1 2 30 40 90\n"
+                             "snapshot now.png\n"
+                             "screenshot-desktop all.png\n";
   std::vector<DRIVE_STEP> steps;
   std::string error;
   ASSERT_TRUE(app::ParseDriveScript(script, steps, error)) << error;
@@ -59,6 +67,14 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
       {DRIVE_OP::Screenshot, 18, {}},
       {DRIVE_OP::Click, 19, {1305}},
       {DRIVE_OP::Close, 20, {}},
+      {DRIVE_OP::Hold, 21, {}},
+      {DRIVE_OP::Release, 22, {}},
+      {DRIVE_OP::Wheel, 23, {400, 300, -2}},
+      {DRIVE_OP::ClickView, 24, {5, 6}},
+      {DRIVE_OP::ClickView, 25, {200, 150}},
+      {DRIVE_OP::MiddleDrag, 26, {1, 2, 30, 40, 90}},
+      {DRIVE_OP::Snapshot, 27, {}},
+      {DRIVE_OP::DesktopShot, 28, {}},
   };
   ASSERT_EQ(steps.size(), std::size(expected));
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -77,6 +93,13 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
   EXPECT_EQ(steps[15].File, "out/two.png");
   EXPECT_EQ(steps[15].Window, "General Status"); // the title's words, one space between two
   EXPECT_EQ(steps[16].Window, "General Status");
+  EXPECT_EQ(steps[18].Key, 0x20);
+  EXPECT_EQ(steps[19].Key, 0x20);
+  EXPECT_EQ(steps[20].Modifiers, std::vector<int32_t>{app::DriveKeyControl});
+  EXPECT_TRUE(steps[21].Modifiers.empty());
+  EXPECT_EQ(steps[22].Modifiers, (std::vector<int32_t>{app::DriveKeyControl, app::DriveKeyShift}));
+  EXPECT_EQ(steps[24].File, "now.png");
+  EXPECT_EQ(steps[25].File, "all.png");
 }
 
 TEST(DriveScript, BadLinesAreNamed) {
@@ -106,6 +129,13 @@ TEST(DriveScript, BadLinesAreNamed) {
       {"click 1305\n", "line 1: click takes a control id and a window title"},
       {"click ok General Status\n", "line 1: click takes a control id and a window title"},
       {"close now\n", "line 1: close takes no arguments"},
+      {"wheel 1 2\n", "line 1: wheel takes 3 numbers"},
+      {"middle-drag 0 0 5 5 -1\n", "line 1: a time cannot be negative"},
+      {"hold\n", "line 1: hold takes one key name such as space"},
+      {"snapshot a.png b\n", "line 1: snapshot takes one file name (without spaces)"},
+      {"release nothing\n", "line 1: \"nothing\" is not a key name"},
+      {"meta+wheel 1 2 1\n", "line 1: \"meta\" is not ctrl, shift or alt"},
+      {"ctrl+drag 1 2 3 4 5\n", "line 1: only wheel and click-view take ctrl+, shift+ or alt+"},
   };
   for (const Case &c : cases) {
     std::vector<DRIVE_STEP> steps;

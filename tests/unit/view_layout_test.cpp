@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -345,6 +347,44 @@ TEST(ViewCompose, BaselineInstructionsComposeTheSameBytes) {
                              static_cast<size_t>(best.Buffer.GetByteSize())))
         << zoom;
   }
+}
+
+} // namespace
+
+namespace {
+
+// Zooming about the pointer: the picture pixel under it before is under it after, give or take
+// one pixel at the new zoom, whatever the scroll, the zoom step and the centring.
+TEST(ViewLayout, ZoomAboutThePointerKeepsThePictureUnderIt) {
+  struct Case {
+    int32_t From, To;
+    app::CONTENT_POINT Scroll, Pointer;
+    int32_t Client; // square client extent
+  } cases[] = {
+      {100, 150, {0, 0}, {330, 240}, 700},     {150, 100, {150, 200}, {330, 240}, 700},
+      {100, 400, {500, 300}, {10, 600}, 700},  {25, 50, {0, 0}, {350, 300}, 700},
+      {300, 200, {2000, 1000}, {699, 0}, 700}, {75, 100, {0, 0}, {100, 100}, 2000},
+  };
+  for (const Case &c : cases) {
+    app::VIEW_LAYOUT before;
+    before.PictureWidth = 1600;
+    before.PictureHeight = 1200;
+    before.ClientWidth = before.ClientHeight = c.Client;
+    before.Zoom = c.From;
+    app::VIEW_LAYOUT after = before;
+    after.Zoom = c.To;
+    const app::CONTENT_POINT scroll = app::ScrollToKeepPoint(before, c.Scroll, after, c.Pointer);
+    const app::CONTENT_POINT was =
+        app::ContentToPicture(before, c.Pointer.X + c.Scroll.X, c.Pointer.Y + c.Scroll.Y);
+    const app::CONTENT_POINT now =
+        app::ContentToPicture(after, c.Pointer.X + scroll.X, c.Pointer.Y + scroll.Y);
+    EXPECT_LE(std::abs(was.X - now.X), 1) << c.From << " to " << c.To;
+    EXPECT_LE(std::abs(was.Y - now.Y), 1) << c.From << " to " << c.To;
+  }
+  // The brush outline's diameter follows the zoom.
+  EXPECT_EQ(10, app::BrushOnScreen(10, 100));
+  EXPECT_EQ(30, app::BrushOnScreen(10, 300));
+  EXPECT_EQ(2, app::BrushOnScreen(10, 25));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // colour squares, the level's track bar, the opacity sliders and the colouring buttons store
 // the current tool's colour style at once; the details dialog stores only what it accepts.
 #include "framework_test_support.h"
+#include "thread_windows.h"
 
 #include "document/Session.h"
 #include "document/Tools.h"
@@ -52,76 +53,17 @@ uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return r | g << 8 | b << 16 | a << 24;
 }
 
-HWND ThreadDialog(const char *title) {
-  struct Search {
-    const char *Title;
-    HWND Found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && std::string(text) == s->Title) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-// Plays steps against the details dialog the test opens, one per timer tick; a step returns
-// false to be tried again. Ends a dialog the steps leave open after 10 s.
-class DetailScript {
+// Plays steps against the details dialog the test opens; ends it after 10 s.
+class DetailScript : public wintest::ModalScript {
 public:
-  using Step = std::function<bool()>;
-  explicit DetailScript(std::vector<Step> steps) : Steps(std::move(steps)) {
-    Current() = this;
-    Timer = SetTimer(nullptr, 0, 15, &Tick);
-    Start = GetTickCount();
-  }
-  ~DetailScript() {
-    KillTimer(nullptr, Timer);
-    Current() = nullptr;
-  }
-  bool Finished() const { return Next == Steps.size(); }
-
-private:
-  static DetailScript *&Current() {
-    static DetailScript *current = nullptr;
-    return current;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    DetailScript *self = Current();
-    if (self == nullptr || self->Busy) {
-      return;
-    }
-    self->Busy = true;
-    if (self->Next < self->Steps.size() && self->Steps[self->Next]()) {
-      ++self->Next;
-    }
-    self->Busy = false;
-    if (GetTickCount() - self->Start > 10000) {
-      if (HWND open = ThreadDialog(DetailTitle)) {
-        EndDialog(open, IDCANCEL);
-      }
-    }
-  }
-  std::vector<Step> Steps;
-  size_t Next = 0;
-  UINT_PTR Timer = 0;
-  DWORD Start = 0;
-  bool Busy = false;
+  explicit DetailScript(std::vector<Step> steps) : ModalScript(std::move(steps), DetailTitle) {}
 };
 
 // Types into the details dialog's edit box (null: leaves it) and clicks a button; `open` tells
 // whether the dialog was still there afterwards.
 DetailScript::Step TypeAndPress(const char *text, int32_t button, bool *open = nullptr) {
   return [=] {
-    HWND box = ThreadDialog(DetailTitle);
+    HWND box = wintest::ThreadWindow(DetailTitle);
     if (box == nullptr) {
       return false;
     }

@@ -1,6 +1,7 @@
 // The program's own slider and dial, the slider limit dialog and the general panel, in real
 // windows with mouse messages on the controls.
 #include "framework_test_support.h"
+#include "thread_windows.h"
 
 #include "document/Session.h"
 #include "engine/GeneralStyle.h"
@@ -278,82 +279,22 @@ TEST_F(ControlTest, TheDialDrawsItsArrowOnTheSideItPointsTo) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE) & 0xFFFFFF, disabled.At(width / 2, height / 2));
 }
 
-// The first visible dialog of this thread with the title (tests run side by side on one
-// desktop, so a title alone could find another test's window).
-HWND ThreadDialog(const char *title) {
-  struct Search {
-    const char *Title;
-    HWND Found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && std::string(text) == s->Title) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-// Plays steps against whatever modal dialog the test starts, one per timer tick of this
-// thread; a step returns false to be tried again at the next tick. Gives up after 10 s.
-class ModalScript {
-public:
-  using Step = std::function<bool()>;
-  explicit ModalScript(std::vector<Step> steps) {
-    Current() = this;
-    Steps = std::move(steps);
-    Timer = SetTimer(nullptr, 0, 15, &Tick);
-    Start = GetTickCount();
-  }
-  ~ModalScript() {
-    KillTimer(nullptr, Timer);
-    Current() = nullptr;
-  }
-  bool Finished() const { return Next == Steps.size(); }
-
-private:
-  static ModalScript *&Current() {
-    static ModalScript *current = nullptr;
-    return current;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ModalScript *self = Current();
-    if (self == nullptr || self->Busy) {
-      return;
-    }
-    self->Busy = true;
-    if (self->Next < self->Steps.size() && self->Steps[self->Next]()) {
-      ++self->Next;
-    }
-    self->Busy = false;
-    if (GetTickCount() - self->Start > 10000) {
-      // A dialog the steps could not finish: end it so that the test can report.
-      if (HWND open = ThreadDialog("Slider Control Setting")) {
-        EndDialog(open, IDCANCEL);
-      }
-    }
-  }
-  std::vector<Step> Steps;
-  size_t Next = 0;
-  UINT_PTR Timer = 0;
-  DWORD Start = 0;
-  bool Busy = false;
-};
+using wintest::ModalScript;
+using wintest::ThreadWindow;
 
 const char LimitTitle[] = "Slider Control Setting";
+
+// Plays steps against the limit dialog the test opens; ends it after 10 s.
+class LimitScript : public ModalScript {
+public:
+  explicit LimitScript(std::vector<Step> steps) : ModalScript(std::move(steps), LimitTitle) {}
+};
 
 // Types the text into the open limit dialog and presses a button (IDOK or IDCANCEL) with a
 // click; `open` tells whether the dialog was still there afterwards.
 ModalScript::Step TypeAndPress(const char *text, int32_t button, bool *open = nullptr) {
   return [=] {
-    HWND box = ThreadDialog(LimitTitle);
+    HWND box = ThreadWindow(LimitTitle);
     if (box == nullptr) {
       return false;
     }
@@ -368,7 +309,7 @@ ModalScript::Step TypeAndPress(const char *text, int32_t button, bool *open = nu
 
 ModalScript::Step Press(int32_t button) {
   return [=] {
-    HWND box = ThreadDialog(LimitTitle);
+    HWND box = ThreadWindow(LimitTitle);
     if (box == nullptr) {
       return false;
     }
@@ -406,7 +347,7 @@ TEST_F(LimitDialogTest, AcceptsFromTheMinimumUpToTheMaximum) {
       if (c.Message != nullptr) {
         steps.push_back(Press(IDCANCEL));
       }
-      ModalScript script(std::move(steps));
+      LimitScript script(std::move(steps));
       ended = dialog.DoModal(nullptr);
       EXPECT_TRUE(script.Finished()) << c.Typed;
     }
@@ -429,8 +370,8 @@ TEST_F(LimitDialogTest, ShowsTheLimitItStartsWith) {
   app::LimitDialog dialog;
   dialog.Initialize(0.1, 0.001);
   std::string shown;
-  ModalScript script({[&] {
-                        HWND box = ThreadDialog(LimitTitle);
+  LimitScript script({[&] {
+                        HWND box = ThreadWindow(LimitTitle);
                         if (box == nullptr) {
                           return false;
                         }
@@ -529,7 +470,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
 
   // Raised to 20 with OK.
   {
-    ModalScript script({TypeAndPress("20", IDOK)});
+    LimitScript script({TypeAndPress("20", IDOK)});
     SendMessageA(details, BM_CLICK, 0, 0);
     EXPECT_TRUE(script.Finished());
   }
@@ -538,7 +479,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
 
   // Refused below the minimum, then Cancel: unchanged.
   {
-    ModalScript script({TypeAndPress("0.0001", IDOK), Press(IDCANCEL)});
+    LimitScript script({TypeAndPress("0.0001", IDOK), Press(IDCANCEL)});
     SendMessageA(details, BM_CLICK, 0, 0);
     EXPECT_TRUE(script.Finished());
   }
@@ -548,7 +489,7 @@ TEST_F(GeneralPanelTest, TheLimitDialogRaisesAndLowersTheGravitySliderKeptInTheS
 
   // Lowered to 2 below the gravity of 4: the bar is full, the value and the record unchanged.
   {
-    ModalScript script({TypeAndPress("2", IDOK)});
+    LimitScript script({TypeAndPress("2", IDOK)});
     SendMessageA(details, BM_CLICK, 0, 0);
     EXPECT_TRUE(script.Finished());
   }

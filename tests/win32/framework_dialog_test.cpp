@@ -524,15 +524,21 @@ TEST_F(FrameworkPanelTest, StoredPlacementAndVisibilityAreRestoredButNotTheSize)
   EXPECT_FALSE(panel.IsVisible());
   EXPECT_FALSE(panel.IsShown());
 
-  // A position from another screen layout, nowhere on this one, keeps the template's.
+  // A position from another screen layout (a monitor removed since), nowhere on this one, is
+  // brought back into the work area, at its edge nearest to where it was.
   values["Panel\\Test/WindowLeft"] = "-30000";
   values["Panel\\Test/WindowRight"] = "-29800";
   values["Panel\\Test/Show"] = "1";
   TestPanel lost;
   lost.LoadSettings(*fwtest::MakeStore(values, true));
   lost.CreatePanel(frame->GetHandle());
-  EXPECT_EQ(templateRect.left, Placed(lost).left);
-  EXPECT_EQ(templateRect.top, Placed(lost).top);
+  RECT work = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT back = Placed(lost);
+  EXPECT_EQ(work.left, back.left);
+  EXPECT_EQ(150, back.top);
+  EXPECT_LE(back.right, work.right);
+  EXPECT_EQ(templateRect.right - templateRect.left, back.right - back.left);
 }
 
 TEST_F(FrameworkPanelTest, CloseBoxHidesAndShowCallsAreTracked) {

@@ -1,6 +1,7 @@
 // The spray panel and the dialogs it opens, in real windows: sliders, the dial and the buttons
 // driven with mouse messages and clicks, the modal dialogs played from a timer of this thread.
 #include "framework_test_support.h"
+#include "thread_windows.h"
 
 #include "document/Session.h"
 #include "framework/win32/Modal.h"
@@ -44,71 +45,32 @@ void PressAt(HWND control, int x) {
   PostMessageA(control, WM_LBUTTONUP, 0, At(x, y));
 }
 
-// The visible window of this thread with the title.
-HWND ThreadDialog(const std::string &title) {
-  struct Search {
-    const std::string *Title;
-    HWND Found;
-  } search{&title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && *s->Title == text) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
+using wintest::ThreadWindow;
 
 // Plays steps against the dialog with the title while a modal loop runs, one per timer tick;
-// a step is tried again while the dialog is not there. Ends the dialog after 10 s.
-class ModalPlay {
+// a step waits while the dialog is not there. Ends the dialog after 10 s.
+class ModalPlay : public wintest::ModalScript {
 public:
   using Step = std::function<void(HWND)>;
-  ModalPlay(std::string title, std::vector<Step> steps) : Title(std::move(title)) {
-    Current() = this;
-    Steps = std::move(steps);
-    Timer = SetTimer(nullptr, 0, 15, &Tick);
-    Start = GetTickCount();
-  }
-  ~ModalPlay() {
-    KillTimer(nullptr, Timer);
-    Current() = nullptr;
-  }
-  bool Finished() const { return Next == Steps.size(); }
+  ModalPlay(const std::string &title, std::vector<Step> steps)
+      : ModalScript(OnDialog(title, std::move(steps)), title) {}
 
 private:
-  static ModalPlay *&Current() {
-    static ModalPlay *current = nullptr;
-    return current;
+  static std::vector<ModalScript::Step> OnDialog(const std::string &title,
+                                                 std::vector<Step> steps) {
+    std::vector<ModalScript::Step> played;
+    for (Step &step : steps) {
+      played.push_back([title, step] {
+        HWND box = ThreadWindow(title.c_str());
+        if (box == nullptr) {
+          return false;
+        }
+        step(box);
+        return true;
+      });
+    }
+    return played;
   }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ModalPlay *self = Current();
-    if (self == nullptr || self->Busy) {
-      return;
-    }
-    self->Busy = true;
-    HWND box = ThreadDialog(self->Title);
-    if (box != nullptr && self->Next < self->Steps.size()) {
-      self->Steps[self->Next++](box);
-    }
-    if (box != nullptr && GetTickCount() - self->Start > 10000) {
-      EndDialog(box, IDCANCEL);
-    }
-    self->Busy = false;
-  }
-  std::string Title;
-  std::vector<Step> Steps;
-  size_t Next = 0;
-  UINT_PTR Timer = 0;
-  DWORD Start = 0;
-  bool Busy = false;
 };
 
 class SprayPanelTest : public FrameworkTest {
@@ -251,6 +213,7 @@ TEST_F(SprayPanelTest, StoredLimitsLoadWithinTheirBounds) {
       {"Count", "90000", app::SprayRowCount, 5000},
       {"Life", "nan", app::SprayRowLife, 200},
       {"Size", "-3", app::SprayRowSize, 1},
+      {"Life", "1e12", app::SprayRowLife, 2147483647.0}, // what the field can hold
   };
   for (const Case &c : cases) {
     std::map<std::string, std::string> values;
@@ -568,6 +531,28 @@ TEST_F(SprayPanelTest, DetailDialogsStoreOnOkAndApplyAndRefuseWithTheirMessages)
     }
     EXPECT_EQ(0, app::Modal::GetCount());
   }
+}
+
+// Life has no upper bound of its own: its limit stops where the field does, and a drag to the
+// limit stores the very value the slider shows (not a wrapped one repaired to 0).
+TEST_F(SprayPanelTest, ALimitRaisedToItsCeilingAndDraggedStoresTheValueItShows) {
+  Create();
+  for (const char *typed : {"3000000000", "2147483647"}) {
+    ModalPlay play("Slider Control Setting",
+                   {[typed](HWND box) { SetDlgItemTextA(box, IDC_LIMIT, typed); },
+                    [](HWND box) { SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); },
+                    [](HWND box) { SendMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); }});
+    SendMessageA(panel->GetItem(IDC_LIFE_DETAILS), BM_CLICK, 0, 0);
+  }
+  ASSERT_EQ(1u, ShownMessages().size()); // the first one was refused
+  EXPECT_NE(std::string::npos, ShownMessages()[0].Text.find("less than"))
+      << ShownMessages()[0].Text;
+  EXPECT_EQ(2147483647.0, Slider(IDC_SPRAY_LIFE).GetUpper());
+  HWND life = panel->GetItem(IDC_SPRAY_LIFE);
+  PressAt(life, ClientSize(life).cx + 30);
+  Pump(20);
+  EXPECT_EQ(2147483647.0, Slider(IDC_SPRAY_LIFE).GetValue());
+  EXPECT_EQ(2147483647, Session.Spray().Life);
 }
 
 TEST_F(SprayPanelTest, ALoweredLimitShowsAValueAboveItClampedWithoutChangingIt) {

@@ -18,36 +18,6 @@ AngleControl::AngleControl() : Member(std::make_unique<AngleControlMember>()) {}
 
 AngleControl::~AngleControl() = default;
 
-LRESULT AngleControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-  case WM_GETDLGCODE: // the keyboard stays with the dialog
-    return 0;
-  case WM_LBUTTONDOWN: // a drag begins where the button goes down
-    SetFromPointer(lParam);
-    SetCapture();
-    return 0;
-  case WM_MOUSEMOVE: // the drag follows the pointer, also outside the dial
-    if (::GetCapture() == GetHandle()) {
-      SetFromPointer(lParam);
-    }
-    return 0;
-  case WM_LBUTTONUP: // the release commits the direction
-    if (::GetCapture() == GetHandle()) {
-      ReleaseCapture();
-      PostMessageA(GetParent(), WM_APP_CONTROLNOTIFY,
-                   ControlNotifyParam(GetControlId(), ControlCommitted), 0);
-    }
-    return 0;
-  case WM_APP_DRAWITEM: // reflected by the dialog from WM_DRAWITEM
-    Draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(wParam));
-    return TRUE;
-  default:
-    return ValueControl::WindowProc(message, wParam, lParam);
-  }
-}
-
-void AngleControl::OnDestroy() { Detach(); }
-
 void AngleControl::SetAngle(double angle) {
   Member->Angle = angle;
   if (IsWindow()) {

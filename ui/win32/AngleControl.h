@@ -6,7 +6,7 @@
 // counter-clockwise from the direction pointing right on the screen.
 #pragma once
 
-#include "framework/win32/ValueControl.h"
+#include "ui/win32/DragControl.h"
 
 #include <memory>
 
@@ -14,14 +14,10 @@ namespace app {
 
 struct AngleControlMember;
 
-class AngleControl : public ValueControl {
+class AngleControl : public DragControl {
 public:
   AngleControl();
   ~AngleControl() override;
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Unbinds from the button.
-  void OnDestroy() override;
 
   // Stores the angle unchanged and redraws the control.
   void SetAngle(double angle);
@@ -35,8 +31,8 @@ public:
   double GetValue() const override { return GetAngle(); }
 
 private:
-  void SetFromPointer(LPARAM position);
-  void Draw(const DRAWITEMSTRUCT &item);
+  void SetFromPointer(LPARAM position) override;
+  void Draw(const DRAWITEMSTRUCT &item) override;
   std::unique_ptr<AngleControlMember> Member;
 };
 

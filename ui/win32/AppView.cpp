@@ -15,6 +15,8 @@
 #include "ui/win32/OptionsDialog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -34,6 +36,14 @@ struct AppViewMember {
   uint32_t LastTurnTime = 0;
   bool ReportPaintFailure = true;
   uint64_t Turns = 0;
+  int32_t WheelRest = 0; // wheel turns below one notch, kept for the next message
+  bool Panning = false;  // a middle or Space drag moves the picture
+  POINT PanStart = {};   // where the pan began (client) and the scroll position then
+  POINT PanScroll = {};
+  bool Swallowing = false;   // the button that picked a colour is still down
+  bool OutlineShown = false; // the brush outline is drawn at OutlineRect
+  CONTENT_RECT OutlineRect = {};
+  bool Tracking = false; // the view asked to hear when the pointer leaves it
 };
 
 namespace {
@@ -46,6 +56,24 @@ CONTENT_RECT Intersect(const CONTENT_RECT &a, const CONTENT_RECT &b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
           std::min(a.Bottom, b.Bottom)};
 }
+
+// The current tool's spray Size (a diameter in picture pixels), shown as the brush outline.
+int32_t CurrentBrushSize(const Session &session) { return session.Spray().Size; }
+
+// Makes the colour the current tool's fore (0) or back (1) colour, alpha included, and lets the
+// colour panel show it as it shows a tool's colours after a tool change.
+void SetPickedColor(Session &session, int32_t which, uint32_t color) {
+  COLORSTYLE style = session.Color();
+  style.Colors[which] = color;
+  session.SetColor(style);
+  SendToPanel(PanelColor, WM_APP_TOOLCHANGED, static_cast<WPARAM>(session.Tool()), 0);
+}
+
+// Below this diameter in screen pixels the pointer is a small cross instead of a circle.
+const int32_t SmallestOutline = 4;
+const int WheelNotch = WHEEL_DELTA;
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 } // namespace
 
@@ -66,15 +94,32 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Member->Inactive = wParam == 0;
     return 0;
   case WM_MOUSEMOVE:
-    SendToolEvent(ToolEventMouseMove, MessagePosition(lParam), 0);
-    return 0;
+    return OnMouseMove(MessagePosition(lParam));
   case WM_LBUTTONDOWN:
-    SetFocus(GetHandle());
-    SendToolEvent(ToolEventButtonDown, MessagePosition(lParam), 0);
-    return 0;
+    return OnLeftDown(MessagePosition(lParam), static_cast<UINT>(wParam));
   case WM_LBUTTONUP:
-    SendToolEvent(ToolEventButtonUp, MessagePosition(lParam), 0);
+    return OnLeftUp(MessagePosition(lParam));
+  case WM_MBUTTONDOWN: // the middle button pans
+    SetFocus(GetHandle());
+    BeginPan(MessagePosition(lParam));
     return 0;
+  case WM_MBUTTONUP:
+    EndPan();
+    return 0;
+  case WM_MOUSEWHEEL:
+  case WM_MOUSEHWHEEL:
+    OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam), message == WM_MOUSEHWHEEL,
+            MessagePosition(lParam));
+    return 0;
+  case WM_MOUSELEAVE: // the pointer left the view: no outline
+    Member->Tracking = false;
+    HideOutline();
+    return 0;
+  case WM_SETCURSOR:
+    if (LOWORD(lParam) == HTCLIENT && SetViewCursor()) {
+      return TRUE;
+    }
+    return View::WindowProc(message, wParam, lParam);
   case WM_LBUTTONDBLCLK:
     SendToolEvent(ToolEventDoubleClick, MessagePosition(lParam), 0);
     return 0;
@@ -88,6 +133,9 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SendToolEvent(ToolEventKeyUp, LastMessagePosition(), static_cast<int32_t>(wParam));
     return 0;
   case WM_CAPTURECHANGED: // the view itself takes the capture anew: the stroke is cancelled
+    if (Member->Panning && reinterpret_cast<HWND>(lParam) != GetHandle()) {
+      Member->Panning = false;
+    }
     if (reinterpret_cast<HWND>(lParam) == GetHandle() && GetSession().IsToolCapturing()) {
       SendToolEvent(ToolEventCancel, POINT{0, 0}, 0);
     }
@@ -191,6 +239,7 @@ void AppView::OnUpdateCommand(int32_t id, Command &command) {
 }
 
 void AppView::OnSize(int32_t type, int32_t width, int32_t height) {
+  Member->OutlineShown = false; // everything is drawn anew below
   View::OnSize(type, width, height);
   Invalidate(nullptr, true);
 }
@@ -213,6 +262,7 @@ void AppView::UpdateTitle() {
 }
 
 void AppView::SetZoom(int32_t zoom) {
+  Member->OutlineShown = false; // everything is drawn anew below
   Member->Zoom = zoom;
   const CONTENT_POINT size = GetContentSize(GetLayout());
   SetContentSize(size.X, size.Y);
@@ -293,6 +343,7 @@ void AppView::OnPaint() {
   RECT box = {};
   GetClipBox(dc, &box);
   DrawPicture(dc, CONTENT_RECT{box.left, box.top, box.right, box.bottom});
+  DrawOutline(dc);
 }
 
 void AppView::TurnStep() {
@@ -321,6 +372,9 @@ void AppView::DisplayStep() {
     ClientDC client(GetHandle());
     PrepareDC(client.GetHdc());
     DrawPicture(client.GetHdc(), changed);
+    if (!Intersect(changed, Member->OutlineRect).IsEmpty()) {
+      DrawOutline(client.GetHdc());
+    }
   }
   Member->TurnsSinceDisplay = 0;
   if (!IsEngineBusy()) {
@@ -423,6 +477,207 @@ void AppView::OnOptionsChanged() {
   PostToolBarUpdate();
   Member->Suspended = false;
 }
+
+LRESULT AppView::OnMouseMove(POINT client) {
+  if (Member->Panning) {
+    PanTo(client);
+    return 0;
+  }
+  if (!Member->Tracking) {
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, GetHandle(), 0};
+    Member->Tracking = TrackMouseEvent(&track) != FALSE;
+  }
+  SendToolEvent(ToolEventMouseMove, client, 0);
+  MoveOutline(client);
+  return 0;
+}
+
+LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
+  SetFocus(GetHandle());
+  if ((keys & MK_CONTROL) != 0) { // Ctrl picks the fore colour, Ctrl+Shift the back colour
+    Member->Swallowing = true;
+    PickColor(client, (keys & MK_SHIFT) != 0 ? 1 : 0);
+    return 0;
+  }
+  if (KeyDown(VK_SPACE)) { // Space and the left button pan
+    BeginPan(client);
+    return 0;
+  }
+  SendToolEvent(ToolEventButtonDown, client, 0);
+  return 0;
+}
+
+LRESULT AppView::OnLeftUp(POINT client) {
+  if (Member->Swallowing) {
+    Member->Swallowing = false;
+  } else if (Member->Panning) {
+    EndPan();
+  } else {
+    SendToolEvent(ToolEventButtonUp, client, 0);
+  }
+  return 0;
+}
+
+void AppView::PickColor(POINT client, int32_t which) {
+  const POINT scroll = GetScrollPosition();
+  const CONTENT_POINT pixel =
+      ContentToPicture(GetLayout(), client.x + scroll.x, client.y + scroll.y);
+  if (!IsOverPicture(client)) {
+    return;
+  }
+  const unsigned char *bytes = GetAppDoc().GetPicture().GetPixel(pixel.X, pixel.Y);
+  uint32_t color = 0;
+  std::memcpy(&color, bytes, sizeof color); // red, green, blue, alpha
+  SetPickedColor(GetSession(), which, color);
+}
+
+void AppView::BeginPan(POINT client) {
+  HideOutline();
+  Member->Panning = true;
+  Member->PanStart = client;
+  Member->PanScroll = GetScrollPosition();
+  SetCapture();
+  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32649))); // the hand
+}
+
+void AppView::PanTo(POINT client) {
+  ScrollTo(SB_HORZ, Member->PanScroll.x - (client.x - Member->PanStart.x));
+  ScrollTo(SB_VERT, Member->PanScroll.y - (client.y - Member->PanStart.y));
+}
+
+void AppView::EndPan() {
+  if (!Member->Panning) {
+    return;
+  }
+  Member->Panning = false;
+  if (GetCapture() == GetHandle() && !GetSession().IsToolCapturing()) {
+    ReleaseCapture();
+  }
+}
+
+void AppView::OnWheel(int32_t delta, UINT keys, bool sideways, POINT screen) {
+  Member->WheelRest += delta;
+  const int32_t notches = Member->WheelRest / WheelNotch;
+  Member->WheelRest -= notches * WheelNotch;
+  if (notches == 0) {
+    return;
+  }
+  POINT client = screen;
+  ScreenToClient(client);
+  if (!sideways && (keys & MK_CONTROL) != 0) { // one zoom step a notch, about the pointer
+    int32_t zoom = Member->Zoom;
+    for (int32_t i = 0; i < std::abs(notches); ++i) {
+      zoom = notches > 0 ? ZoomIn(zoom) : ZoomOut(zoom);
+    }
+    if (zoom != Member->Zoom) {
+      ZoomAt(zoom, client);
+    }
+    return;
+  }
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const int32_t step = static_cast<int32_t>(std::min<UINT>(lines, 100)) * LineStep * notches;
+  const POINT scroll = GetScrollPosition();
+  if (sideways) { // the tilt goes right for positive turns
+    ScrollTo(SB_HORZ, scroll.x + step);
+  } else if ((keys & MK_SHIFT) != 0) {
+    ScrollTo(SB_HORZ, scroll.x - step);
+  } else {
+    ScrollTo(SB_VERT, scroll.y - step);
+  }
+  MoveOutline(client);
+}
+
+void AppView::ZoomAt(int32_t zoom, POINT client) {
+  const VIEW_LAYOUT before = GetLayout();
+  const POINT scroll = GetScrollPosition();
+  SetZoom(zoom);
+  const CONTENT_POINT target = ScrollToKeepPoint(before, CONTENT_POINT{scroll.x, scroll.y},
+                                                 GetLayout(), CONTENT_POINT{client.x, client.y});
+  ScrollTo(SB_HORZ, target.X);
+  ScrollTo(SB_VERT, target.Y);
+}
+
+bool AppView::IsOverPicture(POINT client) const {
+  const POINT scroll = GetScrollPosition();
+  const CONTENT_RECT area = GetPictureArea(GetLayout());
+  const int32_t x = client.x + scroll.x, y = client.y + scroll.y;
+  return x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+}
+
+bool AppView::SetViewCursor() {
+  POINT client = {};
+  GetCursorPos(&client);
+  ScreenToClient(client);
+  LPCSTR shape = IDC_ARROW;
+  if (Member->Panning || KeyDown(VK_SPACE)) {
+    shape = MAKEINTRESOURCEA(32649); // the hand
+  } else if (IsOverPicture(client)) {
+    if (BrushOnScreen(CurrentBrushSize(GetSession()), Member->Zoom) >= SmallestOutline) {
+      SetCursor(nullptr); // the outline is the pointer
+      return true;
+    }
+    shape = IDC_CROSS;
+  }
+  SetCursor(LoadCursorA(nullptr, shape));
+  return true;
+}
+
+void AppView::MoveOutline(POINT client) {
+  const int32_t diameter = BrushOnScreen(CurrentBrushSize(GetSession()), Member->Zoom);
+  const bool wanted = diameter >= SmallestOutline && IsOverPicture(client) && !Member->Panning;
+  const POINT scroll = GetScrollPosition();
+  const int32_t left = client.x + scroll.x - diameter / 2, top = client.y + scroll.y - diameter / 2;
+  const CONTENT_RECT rect = {left, top, left + diameter, top + diameter};
+  if (Member->OutlineShown && wanted &&
+      std::memcmp(&rect, &Member->OutlineRect, sizeof rect) == 0) {
+    return;
+  }
+  HideOutline();
+  if (!wanted) {
+    return;
+  }
+  Member->OutlineRect = rect;
+  Member->OutlineShown = true;
+  ClientDC dc(GetHandle());
+  PrepareDC(dc.GetHdc());
+  DrawOutline(dc.GetHdc());
+}
+
+void AppView::HideOutline() {
+  if (!Member->OutlineShown) {
+    return;
+  }
+  Member->OutlineShown = false;
+  if (!IsWindow()) {
+    return;
+  }
+  ClientDC dc(GetHandle());
+  PrepareDC(dc.GetHdc());
+  DrawPicture(dc.GetHdc(), Member->OutlineRect);
+}
+
+void AppView::DrawOutline(HDC dc) {
+  if (!Member->OutlineShown) {
+    return;
+  }
+  // A black ring with a white one inside it shows on any picture; only over the picture, whose
+  // pixels alone are drawn again when it goes.
+  const CONTENT_RECT area = GetPictureArea(GetLayout());
+  const CONTENT_RECT &ring = Member->OutlineRect;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  Ellipse(dc, ring.Left, ring.Top, ring.Right, ring.Bottom);
+  if (ring.Right - ring.Left > 2) {
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    Ellipse(dc, ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1);
+  }
+  RestoreDC(dc, saved);
+}
+
+void AppView::OnScrolling() { HideOutline(); }
 
 void AppView::RunOptionsDialog() {
   OptionsDialog dialog(GetSession());

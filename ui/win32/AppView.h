@@ -80,6 +80,28 @@ private:
   void OnSelectMat(int32_t mat);
   void OnOptionsChanged();
   void RunOptionsDialog();
+  LRESULT OnMouseMove(POINT client);
+  LRESULT OnLeftDown(POINT client, UINT keys);
+  LRESULT OnLeftUp(POINT client);
+  // Ctrl+click: the picture pixel under the pointer becomes the fore (0) or back (1) colour.
+  void PickColor(POINT client, int32_t which);
+  // Middle or Space drags move the picture under the pointer.
+  void BeginPan(POINT client);
+  void PanTo(POINT client);
+  void EndPan();
+  // The wheel scrolls (Shift: sideways); Ctrl+wheel zooms about the pointer.
+  void OnWheel(int32_t delta, UINT keys, bool sideways, POINT screen);
+  void ZoomAt(int32_t zoom, POINT client);
+  bool IsOverPicture(POINT client) const;
+  // The pointer's shape over the client area: a hand while panning, none over the picture
+  // (the outline shows instead), a cross for a brush too small to outline, else the arrow.
+  bool SetViewCursor();
+  // The brush outline: a ring of the spray's Size at the zoom, around the pointer, over the
+  // picture only; hiding it draws the picture under it again.
+  void MoveOutline(POINT client);
+  void HideOutline();
+  void DrawOutline(HDC dc);
+  void OnScrolling() override;
 
   std::unique_ptr<AppViewMember> Member;
 };

@@ -113,6 +113,15 @@ bool IsPanelVisible(int32_t index) {
   return PanelWindowExists(panel) && panel->IsVisible();
 }
 
+void KeepPanelsAbove() {
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    if (IsPanelVisible(index)) {
+      SetWindowPos(Panels[index]->GetHandle(), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+  }
+}
+
 bool IdleStep() {
   Frame *frame = MainFrame.get();
   return frame != nullptr && frame->IdleStep();

@@ -44,6 +44,9 @@ void SendToPanel(int32_t index, UINT message, WPARAM wParam, LPARAM lParam);
 // Shows a hidden panel, hides a visible one; nothing for an empty slot.
 void TogglePanel(int32_t index);
 bool IsPanelVisible(int32_t index);
+// Puts the visible panels back above the main frame, which a click on it may have raised over
+// them (the window system does not always restack owned windows with their owner).
+void KeepPanelsAbove();
 // One idle call of the run loop: the main frame's idle step; false without a main frame.
 bool IdleStep();
 // Tells the main frame, its view and the panels that the current tool is now this one.

@@ -1,6 +1,7 @@
 #include "ui/win32/SprayPanel.h"
 
 #include "document/Session.h"
+#include "foundation/Exception.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
@@ -207,7 +208,9 @@ void SprayPanel::DoDataExchange(UpdateControl &exchange) {
     double value = GetFieldValue(&style, field);
     exchange.ExchangeSlider(Sliders[row].Id, value);
     if (!exchange.IsToControls()) {
-      SetFieldValue(&style, field, value); // whole fields truncated toward zero
+      // Whole fields truncated toward zero; the limits keep a slider within an int32, and a
+      // value past it is refused rather than stored wrapped.
+      SetFieldValue(&style, field, field.Type == FieldInt ? TruncateToInt(value) : value);
     }
   }
   exchange.ExchangeCheck(IDC_SPRAY_USE_LIMITED_SPEED, style.UseLimitedSpeed);

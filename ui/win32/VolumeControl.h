@@ -6,7 +6,7 @@
 // exchange. The keyboard does not change the value.
 #pragma once
 
-#include "framework/win32/ValueControl.h"
+#include "ui/win32/DragControl.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,14 +30,10 @@ struct VOLUME_TEXT {
 
 struct VolumeControlMember;
 
-class VolumeControl : public ValueControl {
+class VolumeControl : public DragControl {
 public:
   VolumeControl();
   ~VolumeControl() override;
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Unbinds from the button.
-  void OnDestroy() override;
 
   // Both bounds; no redraw. Nothing ties the value to them: it is clamped only when drawn and
   // when the mouse sets it.
@@ -52,8 +48,8 @@ public:
   int32_t GetDisplayMode() const;
 
 private:
-  void SetFromPointer(LPARAM position);
-  void Draw(const DRAWITEMSTRUCT &item);
+  void SetFromPointer(LPARAM position) override;
+  void Draw(const DRAWITEMSTRUCT &item) override;
   std::unique_ptr<VolumeControlMember> Member;
 };
 

@@ -12,71 +12,14 @@
 
 namespace {
 
-using runtest::RunTest;
-
-std::string ProgramFolder() {
-  char name[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, name, MAX_PATH);
-  std::string path(name);
-  path.erase(path.find_last_of('\\') + 1);
-  return path;
-}
-
-std::string ReadText(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-bool SamePixels(const app::Image &a, const app::Image &b) {
-  return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-         std::memcmp(a.GetBits(), b.GetBits(), size_t(a.GetByteSize())) == 0;
-}
-
-class DriveTest : public RunTest {
-protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    Host = ProgramFolder() + "..\\brushmote-host.exe";
-    Plugin = ProgramFolder() + "..\\brushmote.dll";
-    app::MakeDefaultPicture(Original);
-  }
-  // Runs the host on the embedded picture with the script; the output lands in Result.
-  DWORD Drive(const std::string &script, const std::string &extra = "") {
-    const std::string scriptFile = Folder + "\\script.txt", out = Folder + "\\out.png";
-    WriteText(scriptFile, script);
-    DeleteFileA(out.c_str());
-    std::string command = "\"" + Host + "\" --plugin \"" + Plugin + "\" --settings \"" + Folder +
-                          "\\host\" --drive \"" + scriptFile + "\" " + extra + " \"" + out + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      return 0xFFFFFFFF;
-    }
-    WaitForSingleObject(process.hProcess, 90000);
-    DWORD code = 0xFFFFFFFE;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::string error;
-    Result.Release();
-    app::ReadPictureFile(out, Result, error);
-    return code;
-  }
-  std::string Host, Plugin;
-  app::Image Original, Result;
-};
+using runtest::DriveTest;
+using runtest::ReadText;
+using runtest::WriteText;
+using runtest::SamePixels;
 
 // At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
-// is over the picture. The four floating panels are hidden first: they lie over the view, where
-// the pointer would take hold of them instead of painting.
+// is over the picture. The four floating panels are hidden first, so that these runs also show
+// that the panel commands reach the main window from the driver.
 const char HidePanels[] = "command IDM_PANEL_GENERAL\ncommand IDM_PANEL_SPRAY\n"
                           "command IDM_PANEL_COLOR\ncommand IDM_PANEL_CATALOG\n";
 const std::string Stroke =

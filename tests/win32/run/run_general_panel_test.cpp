@@ -1,5 +1,6 @@
 // The general panel in whole runs: its key and tool-bar button, and its placement, visibility
 // and gravity limit kept from one run to the next in either settings medium.
+#include "../thread_windows.h"
 #include "run_test_support.h"
 
 #include "framework/win32/Panel.h"
@@ -37,27 +38,7 @@ TimerScript::Step PressF9() {
   };
 }
 
-// The first visible window of this thread with the title.
-HWND ThreadWindow(const char *title) {
-  struct Search {
-    const char *Title;
-    HWND Found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && std::string(text) == s->Title) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
+using wintest::ThreadWindow;
 
 struct Look {
   bool Visible, Pressed;

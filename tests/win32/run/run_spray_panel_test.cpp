@@ -1,6 +1,7 @@
 // The spray panel in whole runs: its key and tool-bar button, a slider's change reaching the
 // next stroke, the tool bar's tool switch shown on the panel, and its placement, visibility and
 // limits kept from one run to the next in either settings medium.
+#include "../thread_windows.h"
 #include "run_test_support.h"
 
 #include "document/AppDoc.h"
@@ -104,26 +105,7 @@ TimerScript::Step PressF10() {
   };
 }
 
-HWND ThreadWindow(const char *title) {
-  struct Search {
-    const char *Title;
-    HWND Found;
-  } search{title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(data);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        if (IsWindowVisible(window) && std::string(text) == s->Title) {
-          s->Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
+using wintest::ThreadWindow;
 
 class SprayRunTest : public RunTest {
 protected:

@@ -8,7 +8,11 @@
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"
 
+#include "tools/picture/PictureFile.h"
+
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace runtest {
 
@@ -68,7 +72,63 @@ void DeleteFolderFiles(const std::string &folder) {
   FindClose(search);
 }
 
+std::string ProgramFolder() {
+  char name[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, name, MAX_PATH);
+  std::string path(name);
+  path.erase(path.find_last_of('\\') + 1);
+  return path;
+}
+
 } // namespace
+
+std::string ReadText(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool SamePixels(const app::Image &a, const app::Image &b) {
+  return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+         std::memcmp(a.GetBits(), b.GetBits(), size_t(a.GetByteSize())) == 0;
+}
+
+void DriveTest::SetUp() {
+  RunTest::SetUp();
+  Host = ProgramFolder() + "..\\brushmote-host.exe";
+  Plugin = ProgramFolder() + "..\\brushmote.dll";
+  app::MakeDefaultPicture(Original);
+}
+
+DWORD DriveTest::Drive(const std::string &script, const std::string &input) {
+  const std::string scriptFile = Folder + "\\script.txt", out = Folder + "\\out.png";
+  WriteText(scriptFile, script);
+  DeleteFileA(out.c_str());
+  std::string command = "\"" + Host + "\" --plugin \"" + Plugin + "\" --settings \"" + Folder +
+                        "\\host\" --drive \"" + scriptFile + "\" " +
+                        (input.empty() ? "" : "\"" + input + "\" ") + "\"" + out + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return 0xFFFFFFFF;
+  }
+  WaitForSingleObject(process.hProcess, 90000);
+  DWORD code = 0xFFFFFFFE;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::string error;
+  Result.Release();
+  app::ReadPictureFile(out, Result, error);
+  return code;
+}
 
 FakeHost &Host() { return TheHost; }
 

@@ -3,6 +3,7 @@
 // the plug-in's own message loop, and captured error messages.
 #pragma once
 
+#include "foundation/Image.h"
 #include "framework/win32/ErrorReport.h"
 #include "services/HostPicture.h"
 
@@ -71,6 +72,23 @@ protected:
 private:
   app::ErrorMessageShower Previous = nullptr;
 };
+
+// The plug-in as a person uses it: the host program loads the real library from the test
+// program's parent folder and its driver plays a script into the real windows, with the test's
+// own settings folder.
+class DriveTest : public RunTest {
+protected:
+  void SetUp() override;
+  // Runs the host on the embedded picture (or on `input`, a picture file, when given) with the
+  // script; the picture it writes lands in Result. Returns the host's exit code.
+  DWORD Drive(const std::string &script, const std::string &input = "");
+  std::string Host, Plugin;
+  app::Image Original, Result;
+};
+
+std::string ReadText(const std::string &path);
+void WriteText(const std::string &path, const std::string &text);
+bool SamePixels(const app::Image &a, const app::Image &b);
 
 // Step helpers.
 HWND MainWindow();
