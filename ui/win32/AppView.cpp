@@ -60,13 +60,12 @@ CONTENT_RECT Intersect(const CONTENT_RECT &a, const CONTENT_RECT &b) {
 // The current tool's spray Size (a diameter in picture pixels), shown as the brush outline.
 int32_t CurrentBrushSize(const Session &session) { return session.Spray().Size; }
 
-// Makes the colour the current tool's fore (0) or back (1) colour, alpha included, and lets the
-// colour panel show it as it shows a tool's colours after a tool change.
+// Makes the colour the current tool's fore (0) or back (1) colour, alpha included; the colour
+// panel hears of it through the session.
 void SetPickedColor(Session &session, int32_t which, uint32_t color) {
   COLORSTYLE style = session.Color();
   style.Colors[which] = color;
   session.SetColor(style);
-  SendToPanel(PanelColor, WM_APP_TOOLCHANGED, static_cast<WPARAM>(session.Tool()), 0);
 }
 
 // Below this diameter in screen pixels the pointer is a small cross instead of a circle.

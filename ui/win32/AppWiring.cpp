@@ -41,6 +41,12 @@ public:
       if (change.Tool == session.Tool())
         SendToPanel(PanelSpray, WM_APP_SPRAYREPLACED, 0, 0);
       return;
+    case SessionChangeColor: // so does the colour panel
+      if (change.Tool == session.Tool())
+        SendToPanel(PanelColor, WM_APP_COLORREPLACED, 0, 0);
+      return;
+    case SessionChangeGeneral:
+      return SendToPanel(PanelGeneral, WM_APP_GENERALREPLACED, 0, 0);
     default:
       return;
     }

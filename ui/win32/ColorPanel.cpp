@@ -3,6 +3,7 @@
 #include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
+#include "foundation/FlagScope.h"
 #include "foundation/Image.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/ErrorReport.h"
@@ -196,6 +197,7 @@ struct ColorPanelMember {
   CurrentColorControl CurrentColor{Session};
   GdiObject Bitmaps[BitmapCount];
   int32_t Level = 0;
+  bool Storing = false; // the panel is storing its own controls' values
 };
 
 ColorPanel::ColorPanel(Session &session)
@@ -209,9 +211,12 @@ LRESULT ColorPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     UpdateData(false);
     Member->ColorTable.SetLevel(Member->Level);
     return TRUE;
-  case WM_APP_TOOLCHANGED: // the new tool's colours, opacities and mode
-    UpdateData(true);
-    Member->CurrentColor.Invalidate(nullptr, true);
+  case WM_APP_TOOLCHANGED:   // the new tool's colours, opacities and mode
+  case WM_APP_COLORREPLACED: // a record stored elsewhere (a picked colour, the details)
+    if (!Member->Storing) {  // the panel's own store shows what the controls show already
+      UpdateData(true);
+      Member->CurrentColor.Invalidate(nullptr, true);
+    }
     return TRUE;
   default:
     return Panel::WindowProc(message, wParam, lParam);
@@ -294,6 +299,7 @@ void ColorPanel::DoDataExchange(UpdateControl &exchange) {
   exchange.EnableControl(IDC_CURRENT_COLOR, components);
   exchange.EnableControl(IDC_BACK_OPACITY, components || style.Coloring != ColoringSingle);
   if (!exchange.IsToControls()) {
+    FlagScope storing(Member->Storing);
     Member->Session.SetColor(style);
   }
 }

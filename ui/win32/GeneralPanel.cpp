@@ -2,12 +2,14 @@
 
 #include "document/Session.h"
 #include "engine/GeneralStyle.h"
+#include "foundation/FlagScope.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
 #include "ui/ControlMath.h"
 #include "ui/win32/AngleControl.h"
 #include "ui/win32/LimitDialog.h"
+#include "ui/win32/Messages.h"
 #include "ui/win32/VolumeControl.h"
 
 #include <cmath>
@@ -47,12 +49,24 @@ struct GeneralPanelMember {
   VolumeControl LivelySlider;
   GdiObject Bitmaps[BitmapCount];
   double GravityLimit = GravityRow.LimitDefault;
+  bool Storing = false; // the panel is storing its own controls' values
 };
 
 GeneralPanel::GeneralPanel(Session &session)
     : Panel(PanelKey, IDD_GENERAL_PANEL), Member(std::make_unique<GeneralPanelMember>(session)) {}
 
 GeneralPanel::~GeneralPanel() = default;
+
+LRESULT GeneralPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_APP_GENERALREPLACED: // a general style stored elsewhere
+    if (!Member->Storing)      // the panel's own store shows what the controls show already
+      UpdateData(true);
+    return TRUE;
+  default:
+    return Panel::WindowProc(message, wParam, lParam);
+  }
+}
 
 void GeneralPanel::OnCommand(int32_t id, int32_t code, HWND control) {
   switch (id) {
@@ -100,6 +114,7 @@ void GeneralPanel::DoDataExchange(UpdateControl &exchange) {
   } else {
     style.GravityX = gravity.x;
     style.GravityY = gravity.y;
+    FlagScope storing(Member->Storing);
     Member->Session.SetGeneral(style);
   }
 }

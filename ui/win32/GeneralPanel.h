@@ -18,6 +18,8 @@ public:
   explicit GeneralPanel(Session &session);
   ~GeneralPanel() override;
 
+  // A general style stored elsewhere is shown at once.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The type buttons store the type; the details button runs the limit dialog.
   void OnCommand(int32_t id, int32_t code, HWND control) override;
   void OnInitDialog() override;

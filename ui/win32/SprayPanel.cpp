@@ -2,6 +2,7 @@
 
 #include "document/Session.h"
 #include "foundation/Exception.h"
+#include "foundation/FlagScope.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
@@ -218,14 +219,8 @@ void SprayPanel::DoDataExchange(UpdateControl &exchange) {
   exchange.ExchangeCheck(IDC_SPRAY_SPIN, style.UseSpin);
   exchange.ExchangeCheck(IDC_SPRAY_SPLIT, style.UseSplit);
   if (!exchange.IsToControls()) {
-    Member->Storing = true;
-    try {
-      Member->Session.SetSpray(style);
-    } catch (...) {
-      Member->Storing = false;
-      throw;
-    }
-    Member->Storing = false;
+    FlagScope storing(Member->Storing);
+    Member->Session.SetSpray(style);
     return;
   }
   for (int32_t row = 0; row < SprayRows; ++row) {

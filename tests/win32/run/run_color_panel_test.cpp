@@ -179,6 +179,36 @@ TEST_F(RunColorTest, APickedColourAndAChangedOpacityPaintTheNextStroke) {
   EXPECT_TRUE(ShownMessages().empty());
 }
 
+// A colour or general style stored by anyone else (a colour picked from the picture, a script,
+// a detail dialog) shows in its panel at once; another tool's record changes nothing shown.
+TEST_F(RunTest, RecordsStoredThroughTheSessionShowInTheirPanels) {
+  double fore = -1, foreAfterOtherTool = -1, lively = -1;
+  const auto generalSlider = [] {
+    HWND general = app::GetPanel(app::PanelGeneral)->GetHandle();
+    return dynamic_cast<app::VolumeControl *>(
+        app::GetWindowObject(GetDlgItem(general, IDC_LIVELY)));
+  };
+  ASSERT_EQ(0, Run({Check([&] {
+                      app::Session &session = runtest::RunSession();
+                      app::COLORSTYLE color = session.Color();
+                      color.Colors[0] = (color.Colors[0] & 0x00FFFFFFu) | 77u << 24;
+                      session.SetColor(color);
+                      fore = Slider(IDC_FORE_OPACITY).GetValue();
+                      color = session.Color(1);
+                      color.Colors[0] &= 0x00FFFFFFu;
+                      session.SetColor(color, 1);
+                      foreAfterOtherTool = Slider(IDC_FORE_OPACITY).GetValue();
+                      app::GENERALSTYLE general = session.General();
+                      general.Lively = 0.25;
+                      session.SetGeneral(general);
+                      lively = generalSlider()->GetValue();
+                    }),
+                    Close()}));
+  EXPECT_EQ(77.0, fore);
+  EXPECT_EQ(77.0, foreAfterOtherTool);
+  EXPECT_DOUBLE_EQ(0.25, lively);
+}
+
 TEST_F(RunColorTest, EachToolOfTheToolBarShowsItsOwnColourStyle) {
   struct Look {
     double Fore;
