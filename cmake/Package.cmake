@@ -16,6 +16,8 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/INSTALL.txt.in ${CMAKE_BINARY_DIR}/
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/package/INSTALL.txt DESTINATION .)
 
+# Packing installs what the plug-in needs, without building the tests first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME brushmote)
 set(CPACK_PACKAGE_VENDOR Brushmote)
@@ -27,4 +29,6 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX /Brushmote)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# The library without its debugging information.
+set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,10 +1,12 @@
 #include "plugin/win32/Application.h"
 
 #include "document/ToolStyles.h"
+#include "document/WorkingMemory.h"
 #include "document/Tools.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "framework/win32/ErrorReport.h"
+#include "services/HostPicture.h"
 #include "services/Registry.h"
 #include "services/win32/RegistryMedia.h"
 #include "services/Options.h"
@@ -24,6 +26,9 @@ Application::~Application() {
 }
 
 void Application::Start(HWND ownerWindow) {
+  // A picture too large for the memory left is refused before any window opens.
+  const auto [width, height] = GetHostPictureSize();
+  CheckWorkingMemory(width, height);
   Registry store;
   BeginSettingsStore(store, true);
   ExchangeOptionSettings(store);
