@@ -1,8 +1,8 @@
 #include "plugin/win32/Application.h"
 
 #include "document/ToolStyles.h"
-#include "document/WorkingMemory.h"
 #include "document/Tools.h"
+#include "document/WorkingMemory.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
 #include "framework/win32/ErrorReport.h"
