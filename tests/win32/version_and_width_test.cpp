@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ TEST(VersionResource, LibraryAndHostCarryTheProjectVersion) {
     SCOPED_TRACE(c.File);
     VersionInfo info = ReadVersion(TestFolder() + c.File);
     ASSERT_TRUE(info.Found);
+    std::printf("%s: file version %u.%u.%u.%u \"%s\", product version \"%s\", \"%s\"\n", c.File,
+                unsigned(HIWORD(info.FileMS)), unsigned(LOWORD(info.FileMS)),
+                unsigned(HIWORD(info.FileLS)), unsigned(LOWORD(info.FileLS)),
+                info.FileVersion.c_str(), info.ProductVersion.c_str(), info.Description.c_str());
     EXPECT_EQ(info.FileMS, DWORD(MAKELONG(numbers[1], numbers[0])));
     EXPECT_EQ(info.FileLS, DWORD(MAKELONG(numbers[3], numbers[2])));
     EXPECT_EQ(info.ProductMS, info.FileMS);
