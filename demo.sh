@@ -3,7 +3,7 @@
 # Wine, hands it the picture and drives a short painting session into its real windows (strokes
 # with each tool, undo and redo, a zoom change, a screenshot of the window); and the stroke
 # renderer paints example strokes (Paint, Erase, Blur) with the particle engine alone. The
-# results land in out/.
+# results land in out/, with the release packages of both widths.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -63,3 +63,6 @@ tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-h
   --settings "Z:$PWD/out/catalog/settings" --drive examples/drive/catalog.txt \
   "Z:$PWD/out/demo-catalog-host.png"
 echo "The spray catalog panel: out/demo-catalog.png"
+
+# The release packages of both widths (the 32-bit plug-in for 32-bit editors).
+tools/package.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds both configurations (native with and without sanitizers, and the Windows plug-in) and
-# runs every test: the native ones directly, the Windows ones under Wine inside Xvfb. Every
-# stage runs even when an earlier one failed; the exit status says whether all passed.
+# Builds every configuration (native with and without sanitizers, and the Windows plug-in for
+# 64-bit and 32-bit Windows) and runs every test: the native ones directly, the Windows ones
+# under Wine inside Xvfb. Every stage runs even when an earlier one failed; the exit status
+# says whether all passed.
 set -uo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh || exit 1
@@ -35,6 +36,14 @@ stage "Windows build and tests under Wine" \
      >/dev/null &&
    cmake --build build/windows -j$jobs &&
    tools/with-wine.sh build/windows ctest --test-dir build/windows --output-on-failure -j1"
+
+# The same suite for 32-bit Windows (the plug-in of the editors that are 32-bit programs), in a
+# build tree and a Wine prefix of its own (build/windows32/wine), run by 32-bit Wine.
+stage "Windows 32-bit build and tests under Wine" \
+  "cmake -S . -B build/windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+     >/dev/null &&
+   cmake --build build/windows32 -j$jobs &&
+   tools/with-wine.sh build/windows32 ctest --test-dir build/windows32 --output-on-failure -j1"
 
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"

@@ -19,14 +19,35 @@ set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
              ${CMAKE_SOURCE_DIR}/resources/bitmaps.rc ${BRUSHMOTE_ARTWORK})
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${CMAKE_SOURCE_DIR}/resources")
 
+# The project's version for the resource scripts (the information dialog, the version
+# resources): its text, its four numbers and the width of this build.
+set(BRUSHMOTE_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR}")
+foreach(part PATCH TWEAK)
+  if(PROJECT_VERSION_${part} STREQUAL "")
+    string(APPEND BRUSHMOTE_VERSION_NUMBERS ",0")
+  else()
+    string(APPEND BRUSHMOTE_VERSION_NUMBERS ",${PROJECT_VERSION_${part}}")
+  endif()
+endforeach()
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(BRUSHMOTE_WIDTH_TEXT "32-bit")
+else()
+  set(BRUSHMOTE_WIDTH_TEXT "64-bit")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/brushmote-version.h.in
+               ${CMAKE_BINARY_DIR}/generated/brushmote-version.h @ONLY)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated")
+set(BRUSHMOTE_VERSION_RESOURCE ${CMAKE_SOURCE_DIR}/resources/version.rc)
+
 brushmote_glob(DLL_SOURCES plugin/dll)
-add_library(brushmote SHARED ${DLL_SOURCES} ${BRUSHMOTE_RESOURCES}
+add_library(brushmote SHARED ${DLL_SOURCES} ${BRUSHMOTE_RESOURCES} ${BRUSHMOTE_VERSION_RESOURCE}
                              ${CMAKE_SOURCE_DIR}/plugin/dll/brushmote.def)
 set_target_properties(brushmote PROPERTIES PREFIX "" OUTPUT_NAME brushmote)
 target_link_libraries(brushmote PRIVATE brushmote_win32)
 
 brushmote_glob(HOST_SOURCES host)
-add_executable(brushmote-host ${HOST_SOURCES})
+add_executable(brushmote-host ${HOST_SOURCES} ${BRUSHMOTE_VERSION_RESOURCE})
+target_compile_definitions(brushmote-host PRIVATE BRUSHMOTE_VERSION_HOST)
 target_link_libraries(brushmote-host PRIVATE brushmote_picture_io)
 
 # The help page: help\index.html beside the plug-in library, where the Help command opens it.
@@ -39,3 +60,4 @@ add_dependencies(brushmote brushmote-help)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/help/index.html DESTINATION help)
 
 include(${CMAKE_SOURCE_DIR}/cmake/PresetCatalog.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/Package.cmake)

@@ -28,6 +28,13 @@ typedef int32_t (*FilterProcFunction)(HWND, const app::HostPictureInfo *,
                                       const app::HostRowChannel *, const app::HostRowChannel *,
                                       const char *);
 
+// An export of the plug-in as the plain C function it is. GetProcAddress hands back every
+// export under one stand-in type (with the system's calling convention on 32-bit Windows);
+// the cast goes through the one function type the compiler lets stand for any other.
+template <class Function> Function GetExport(HMODULE library, const char *name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
 // Exit codes besides 0 (done): see Usage.
 enum ExitCode {
   ExitUsage = 1,
@@ -159,9 +166,8 @@ int main(int argc, char **argv) {
                  plugin.c_str(), GetLastError());
     return ExitUnreadable;
   }
-  auto getTitle =
-      reinterpret_cast<FilterGetTitleFunction>(GetProcAddress(library, "FilterGetTitle"));
-  auto filter = reinterpret_cast<FilterProcFunction>(GetProcAddress(library, "FilterProc"));
+  auto getTitle = GetExport<FilterGetTitleFunction>(library, "FilterGetTitle");
+  auto filter = GetExport<FilterProcFunction>(library, "FilterProc");
   if (getTitle == nullptr || filter == nullptr) {
     std::fprintf(stderr, "brushmote-host: %s is not a Brushmote plug-in\n", plugin.c_str());
     return ExitUnreadable;

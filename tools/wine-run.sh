@@ -8,6 +8,11 @@ shift
 dir=$(cd "$(dirname "$prog")" && pwd)
 while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
 [ -f "$dir/CMakeCache.txt" ] || { echo "wine-run: $prog is not inside a build tree" >&2; exit 2; }
+# A 32-bit build tree runs in the same kind of prefix, through 32-bit Wine (WoW64).
+if grep -q 'i686-w64-mingw32' "$dir/CMakeCache.txt" && [ ! -d /usr/lib/i386-linux-gnu/wine ]; then
+  echo "wine-run: 32-bit programs need 32-bit Wine (wine32:i386, see tools/install-deps.sh)" >&2
+  exit 2
+fi
 export BRUSHMOTE_WINE_ROOT="$dir/wine"
 mkdir -p "$BRUSHMOTE_WINE_ROOT"
 . "$(dirname "$0")/wine-env.sh"

@@ -1,8 +1,10 @@
 #include "plugin/win32/Application.h"
 
 #include "document/Session.h"
+#include "document/WorkingMemory.h"
 #include "framework/win32/ErrorReport.h"
 #include "plugin/win32/UserInterface.h"
+#include "services/HostPicture.h"
 #include "services/Registry.h"
 #include "services/win32/RegistryMedia.h"
 #include "ui/win32/AppWiring.h"
@@ -20,6 +22,9 @@ Application::Application() : Member(std::make_unique<ApplicationMember>()) {}
 Application::~Application() { DestroyUserInterface(); }
 
 void Application::Start(HWND ownerWindow) {
+  // A picture too large for the memory left is refused before any window opens.
+  const auto [width, height] = GetHostPictureSize();
+  CheckWorkingMemory(width, height);
   Registry store;
   BeginSettingsStore(store, true);
   Member->Session.Exchange(store);

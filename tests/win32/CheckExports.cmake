@@ -1,9 +1,13 @@
-# Fails unless the DLL's export table names exactly FilterGetTitle, FilterProc and their
-# underscored twins, and the DLL imports no runtime DLL that would have to ship beside it.
-execute_process(COMMAND x86_64-w64-mingw32-objdump -p ${DLL} OUTPUT_VARIABLE dump
-                RESULT_VARIABLE rc)
+# Fails unless the DLL is built for the expected machine (FORMAT: pei-i386 or pei-x86-64), its
+# export table names exactly FilterGetTitle, FilterProc and their underscored twins (no "@n"
+# decoration), and the DLL imports no runtime DLL that would have to ship beside it.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
+endif()
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+  string(REGEX MATCH "file format [^\n]*" found "${dump}")
+  message(FATAL_ERROR "${DLL} is not of the format ${FORMAT}: ${found}")
 endif()
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${dump}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" entries "${table}")

@@ -11,6 +11,12 @@ target_compile_definitions(
   PRIVATE BRUSHMOTE_TEST_SOURCE_DIR="${BRUSHMOTE_TEST_SOURCE_DIR}"
           BRUSHMOTE_DLL_PATH="$<TARGET_FILE_NAME:brushmote>"
           BRUSHMOTE_HOST_PATH="$<TARGET_FILE_NAME:brushmote-host>")
+# The version the version resources must carry, read back by the tests.
+target_link_libraries(brushmote-win32-tests PRIVATE version)
+target_compile_definitions(
+  brushmote-win32-tests
+  PRIVATE BRUSHMOTE_VERSION="${PROJECT_VERSION}"
+          BRUSHMOTE_VERSION_NUMBERS=${BRUSHMOTE_VERSION_NUMBERS})
 # The tests load the plug-in and start the host from their own folder.
 set_target_properties(brushmote-win32-tests brushmote brushmote-host
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -30,9 +36,15 @@ gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIM
                      TEST_FILTER "${SHARED_STORE_TESTS}"
                      PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run)
 
-# The library exports exactly the four entry names.
+# The library is built for this build's machine and exports exactly the four entry names.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(BRUSHMOTE_PE_FORMAT pei-i386)
+else()
+  set(BRUSHMOTE_PE_FORMAT pei-x86-64)
+endif()
 add_test(NAME PluginExports
-         COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:brushmote> -P
+         COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:brushmote> -DOBJDUMP=${CMAKE_OBJDUMP}
+                 -DFORMAT=${BRUSHMOTE_PE_FORMAT} -P
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/CheckExports.cmake)
 
 # Whole runs of the plug-in inside a test program of their own, in a folder of its own (its
@@ -58,3 +70,10 @@ target_include_directories(brushmote-stand-in PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(brushmote-win32-tests brushmote-stand-in)
 target_compile_definitions(brushmote-win32-tests
                            PRIVATE BRUSHMOTE_STAND_IN_PATH="$<TARGET_FILE_NAME:brushmote-stand-in>")
+
+# The release package unzipped into an empty folder and its plug-in run through the host program
+# of the same width (real input: it takes turns with the other driven runs).
+add_test(NAME PackageRun
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/package_test.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} ${BRUSHMOTE_PACKAGE_WIDTH} ${CMAKE_CPACK_COMMAND})
+set_tests_properties(PackageRun PROPERTIES TIMEOUT 300 RESOURCE_LOCK brushmote-run)

@@ -380,7 +380,7 @@ struct OptionsScript {
     HWND found = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
+        [](HWND window, LPARAM result) CALLBACK -> BOOL {
           char title[32] = {};
           GetWindowTextA(window, title, sizeof title);
           if (std::strcmp(title, "Options") == 0 && IsWindowVisible(window)) {

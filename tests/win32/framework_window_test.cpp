@@ -279,7 +279,7 @@ TEST_F(FrameworkToolTipTest, PanelControlsGetTipsByTheirControlId) {
   } search = {panel.GetHandle(), nullptr};
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM parameter) -> BOOL {
+      [](HWND window, LPARAM parameter) CALLBACK -> BOOL {
         auto *search = reinterpret_cast<Search *>(parameter);
         char name[32] = {};
         GetClassNameA(window, name, sizeof name);

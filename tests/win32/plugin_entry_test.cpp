@@ -98,8 +98,10 @@ protected:
   void SetUp() override {
     library = LoadLibraryA(BRUSHMOTE_DLL_PATH);
     ASSERT_NE(library, nullptr) << "LoadLibrary failed with " << GetLastError();
-    getTitle = reinterpret_cast<FilterGetTitleFunction>(GetProcAddress(library, "FilterGetTitle"));
-    filter = reinterpret_cast<FilterProcFunction>(GetProcAddress(library, "FilterProc"));
+    getTitle = reinterpret_cast<FilterGetTitleFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "FilterGetTitle")));
+    filter = reinterpret_cast<FilterProcFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "FilterProc")));
     ASSERT_NE(getTitle, nullptr);
     ASSERT_NE(filter, nullptr);
   }

@@ -20,7 +20,7 @@ inline HWND ThreadWindow(const char *title) {
   } search{title, nullptr};
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         auto *s = reinterpret_cast<Search *>(data);
         char text[128] = {};
         GetWindowTextA(window, text, sizeof text);
