@@ -74,6 +74,11 @@ const int WheelNotch = WHEEL_DELTA;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// Space held for panning: as this thread's messages have seen it, or as the keyboard is now (the
+// key may have gone down while no window of the run had the keyboard, before the main window
+// came to the front).
+bool SpaceHeld() { return KeyDown(VK_SPACE) || (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0; }
+
 } // namespace
 
 AppView::AppView(Session &session) : Member(std::make_unique<AppViewMember>()) {
@@ -498,7 +503,7 @@ LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
     PickColor(client, (keys & MK_SHIFT) != 0 ? 1 : 0);
     return 0;
   }
-  if (KeyDown(VK_SPACE)) { // Space and the left button pan
+  if (SpaceHeld()) { // Space and the left button pan
     BeginPan(client);
     return 0;
   }
@@ -609,7 +614,7 @@ bool AppView::SetViewCursor() {
   GetCursorPos(&client);
   ScreenToClient(client);
   LPCSTR shape = IDC_ARROW;
-  if (Member->Panning || KeyDown(VK_SPACE)) {
+  if (Member->Panning || SpaceHeld()) {
     shape = MAKEINTRESOURCEA(32649); // the hand
   } else if (IsOverPicture(client)) {
     if (BrushOnScreen(CurrentBrushSize(GetSession()), Member->Zoom) >= SmallestOutline) {
