@@ -1,6 +1,7 @@
 // The pen settings' arithmetic: pressure levels and the scaled spray record.
 #include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
+#include "ui/PenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,24 @@ TEST(PenStyle, RepairBringsFloorsIntoPercent) {
   EXPECT_EQ(pen.CountFloor, 0);
   EXPECT_EQ(pen.SizeFloor, 100);
   EXPECT_EQ(pen.OpacityFloor, 100);
+}
+
+TEST(PenInput, PacketsGiveTheirPressureOnTheDevicesAxis) {
+  const struct {
+    int64_t raw;
+    int32_t low, high;
+    uint32_t buttons;
+    double pressure;
+  } cases[] = {
+      {512, 0, 1024, 1, 0.5},  {0, 0, 1023, 1, 0},  {1023, 0, 1023, 1, 1},
+      {150, 100, 200, 1, 0.5}, {-5, 0, 1023, 1, 0}, {4294967280LL, 0, 1023, 1, 1},
+      {300, 0, 1023, 0, 1},  // the pen above the tablet: the mouse's full pressure
+      {300, 500, 500, 1, 1}, // an axis without range says nothing
+      {300, 900, 100, 1, 1},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(app::PacketPressure(c.raw, c.low, c.high, c.buttons), c.pressure)
+        << c.raw << " on " << c.low << ".." << c.high;
 }
 
 } // namespace
