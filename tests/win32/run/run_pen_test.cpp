@@ -1,10 +1,14 @@
-// Pen pointer messages in a whole run: the view reads the pen's pressure through a stand-in for
-// the system's pen-information function, and the pressure scales the stroke.
+// The pen in whole runs of the plug-in inside the test program: pen pointer messages read
+// through a stand-in for the system's pen-information function scale the stroke, and the Pen
+// dialog's settings outlive a run in either settings medium.
+#include "../thread_windows.h"
 #include "run_test_support.h"
 
 #include "document/AppDoc.h"
 #include "document/Session.h"
 #include "foundation/Image.h"
+#include "framework/win32/Panel.h"
+#include "resources/ids.h"
 #include "services/Options.h"
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
@@ -110,5 +114,42 @@ TEST_F(PointerPenTest, APensPressureFromPointerMessagesScalesTheStroke) {
   EXPECT_TRUE(app::TabletPen::LastPressed(last));
   EXPECT_EQ(0.0, last);
 }
+
+// The Pen dialog's settings, set in one run, are the next run's, in either settings medium.
+class PenSettingsRunTest : public RunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PenSettingsRunTest, PenSettingsSurviveARun) {
+  UseRegistry(GetParam());
+  ASSERT_EQ(0, Run({Check([] {
+                      HWND spray = app::GetPanel(app::PanelSpray)->GetHandle();
+                      PostMessageA(GetDlgItem(spray, IDC_SPRAY_PEN), BM_CLICK, 0, 0);
+                    }),
+                    [] {
+                      HWND box = wintest::ThreadWindow("Pen");
+                      if (box == nullptr)
+                        return false;
+                      SendMessageA(GetDlgItem(box, IDC_PEN_USE_OPACITY), BM_CLICK, 0, 0);
+                      SetDlgItemTextA(box, IDC_PEN_OPACITY_FLOOR, "40");
+                      SetDlgItemTextA(box, IDC_PEN_COUNT_FLOOR, "25");
+                      SendMessageA(GetDlgItem(box, IDC_PEN_USE_SIZE), BM_CLICK, 0, 0);
+                      SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+                      return true;
+                    },
+                    Close()}));
+  app::PENSTYLE loaded{};
+  ASSERT_EQ(
+      0, Run({Check([&] { loaded = runtest::RunSession().Pen(app::ToolIndexPaint); }), Close()}));
+  EXPECT_TRUE(loaded.UseCount);
+  EXPECT_EQ(25, loaded.CountFloor);
+  EXPECT_FALSE(loaded.UseSize);
+  EXPECT_TRUE(loaded.UseOpacity);
+  EXPECT_EQ(40, loaded.OpacityFloor);
+  UseRegistry(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PenSettingsRunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "Registry" : "File");
+                         });
 
 } // namespace
