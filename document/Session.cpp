@@ -16,6 +16,7 @@ struct SessionMember {
   GENERALSTYLE General = DefaultGeneralStyle();
   SPRAYSTYLE Spray[ToolCount];
   COLORSTYLE Color[ToolCount];
+  PENSTYLE Pen[ToolCount];
   int32_t Tool = ToolIndexPaint;
   std::unique_ptr<ToolBase> ToolObject = MakeTool(ToolIndexPaint);
   uint32_t Seed = 1;
@@ -28,6 +29,7 @@ Session::Session() : Member(std::make_unique<SessionMember>()) {
   for (int32_t i = 0; i < ToolCount; ++i) {
     Member->Spray[i] = DefaultSprayStyle();
     Member->Color[i] = DefaultColorStyle();
+    Member->Pen[i] = DefaultPenStyle();
   }
 }
 
@@ -85,6 +87,16 @@ void Session::SetColor(const COLORSTYLE &style, int32_t tool) {
   Tell(SessionChangeColor, tool);
 }
 
+const PENSTYLE &Session::Pen(int32_t tool) const { return Member->Pen[Resolve(*Member, tool)]; }
+
+void Session::SetPen(const PENSTYLE &style, int32_t tool) {
+  tool = Resolve(*Member, tool);
+  PENSTYLE &stored = Member->Pen[tool];
+  stored = style;
+  ValidatePenStyle(stored);
+  Tell(SessionChangePen, tool);
+}
+
 int32_t Session::Tool() const { return Member->Tool; }
 
 const TOOL_INFO &Session::ToolInfo(int32_t tool) const {
@@ -120,6 +132,7 @@ void Session::DispatchToolEvent(TOOL_EVENT &event) {
   SessionMember &m = *Member;
   event.Spray = &m.Spray[m.Tool];
   event.Color = &m.Color[m.Tool];
+  event.Pen = &m.Pen[m.Tool];
   ToolBase &tool = *m.ToolObject;
   ToolCanceler canceler(tool, event);
   tool.OnEvent(event);
@@ -137,6 +150,7 @@ void Session::Exchange(Registry &store) {
   SessionMember &m = *Member;
   ExchangeOptionSettings(store, m.Options);
   ExchangeSpraySettings(store, m.Spray);
+  ExchangePenSettings(store, m.Pen);
   const int32_t before = m.Tool;
   ExchangeToolSetting(store, m.Tool);
   if (m.Tool != before)

@@ -12,6 +12,7 @@
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
+#include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
 #include "services/Options.h"
 
@@ -35,12 +36,13 @@ enum SessionChangeKind : int32_t {
   SessionChangeRedo = 7,  // the picture went one history entry forward
   SessionChangeClear = 8, // the picture was cleared
   SessionChangeErase = 9, // every particle was erased
+  SessionChangePen = 10,  // one tool's pen settings
 };
 
 // One change as the listeners hear it.
 struct SESSION_CHANGE {
   int32_t Kind; // SessionChange...
-  int32_t Tool; // the tool index 0..2 of a spray, colour or tool change; -1 otherwise
+  int32_t Tool; // the tool index 0..2 of a spray, colour, pen or tool change; -1 otherwise
 };
 
 // A listener is told of every change after it was made. It must not add or remove listeners
@@ -78,6 +80,11 @@ public:
   // Stores the record for the tool, then repairs the stored copy (ValidateColorStyle).
   void SetColor(const COLORSTYLE &style, int32_t tool = ToolIndexCurrent);
 
+  // The pen settings of a tool (0..2; -1 the current tool); SetPen stores the record, then
+  // brings its floors into 0..100.
+  const PENSTYLE &Pen(int32_t tool = ToolIndexCurrent) const;
+  void SetPen(const PENSTYLE &style, int32_t tool = ToolIndexCurrent);
+
   // The index of the current tool, 0..2, and a tool's table row (-1: the current tool).
   int32_t Tool() const;
   const TOOL_INFO &ToolInfo(int32_t tool = ToolIndexCurrent) const;
@@ -91,7 +98,7 @@ public:
   void SwitchTool(int32_t tool, Core *engine);
 
   // Hands the event to the current tool inside a ToolCanceler, with the current tool's spray
-  // and colour styles filled in.
+  // and colour styles and pen settings filled in.
   void DispatchToolEvent(TOOL_EVENT &event);
   bool IsToolCapturing() const;
   bool IsToolBusy() const;
@@ -100,9 +107,9 @@ public:
   uint32_t Seed() const;
   void SetSeed(uint32_t seed);
 
-  // Loads or saves every group in the run's order: the options, the spray styles, "Tool", the
-  // colour styles and the general style. Loading repairs each group as it is read, makes the
-  // loaded tool's object and tells no one (the windows are made afterwards).
+  // Loads or saves every group in the run's order: the options, the spray styles, the pen
+  // settings, "Tool", the colour styles and the general style. Loading repairs each group as it is
+  // read, makes the loaded tool's object and tells no one (the windows are made afterwards).
   void Exchange(Registry &store);
 
   // Tells the listeners of a picture action the document made (SessionChangeUndo, Redo, Clear

@@ -28,6 +28,12 @@ struct ToolFreeHandMember {
   int32_t TurnCount = 0;            // turns since the stroke started; drives the swing
   PICTURE_POINT LastPosition{0, 0}; // where the previous burst ended
   PICTURE_POINT LastMotion{0, 0};   // the pointer's displacement during the previous turn
+  // The pen: its settings as the stroke started, and the record of the pressure level last
+  // painted below full pressure, with its item in the engine's settings list (-1: none held).
+  PENSTYLE Pen{};
+  int32_t PressedLevel = PressureFull;
+  SPRAYSTYLE Pressed{};
+  int32_t PressedIndex = -1;
 };
 
 void SetEmissionObserver(EmissionObserver observer, void *context) {
@@ -89,9 +95,9 @@ void AddToEngine(Core &engine, const TOOL_EVENT &event, const SPRAYSTYLE &settin
 
 // One particle at `position`, the pointer having moved by `motion` in the turn; `index` is its
 // place in the burst.
-void EmitParticle(ToolFreeHandMember &m, const TOOL_EVENT &event, PICTURE_POINT position,
-                  PICTURE_POINT motion, int32_t index) {
-  const SPRAYSTYLE &settings = m.Settings;
+void EmitParticle(const ToolFreeHandMember &m, const TOOL_EVENT &event, const SPRAYSTYLE &settings,
+                  int32_t settingsIndex, PICTURE_POINT position, PICTURE_POINT motion,
+                  int32_t index) {
   Core &engine = *event.Engine;
   VELOCITY v = settings.Velocity;
   if (settings.Throwing > 0) {
@@ -112,13 +118,47 @@ void EmitParticle(ToolFreeHandMember &m, const TOOL_EVENT &event, PICTURE_POINT 
     // A private record with its own first colour, alive exactly as long as the particle: the
     // engine takes its own reference when it accepts the particle, and the guard drops ours.
     SPRAYSTYLE mixed = settings;
-    mixed.Color.Colors[0] = MixRandomColor(settings.Color, engine.GetRandom());
+    mixed.Color.Colors[0] =
+        ScaleOpacity(MixRandomColor(settings.Color, engine.GetRandom()), m.Pen, m.PressedLevel);
     const int32_t mixedIndex = engine.RegisterSettings(mixed);
     DecreaseReference guard(&engine, mixedIndex);
     AddToEngine(engine, event, settings, position, v, mixedIndex);
   } else {
-    AddToEngine(engine, event, settings, position, v, m.SettingsIndex);
+    AddToEngine(engine, event, settings, position, v, settingsIndex);
   }
+}
+
+// Gives up the pressed record's settings item, if one is held.
+void ReleasePressed(ToolFreeHandMember &m, Core *engine) {
+  const int32_t index = m.PressedIndex;
+  m.PressedIndex = -1;
+  m.PressedLevel = PressureFull;
+  if (index != -1 && engine != nullptr)
+    engine->ReleaseSettings(index);
+}
+
+// The record to emit with at the event's pressure, and its settings item: the stroke's own at
+// full pressure (or with every pen switch off), else the pressed record of the level, which is
+// registered only when the level changed.
+const SPRAYSTYLE &PressedSettings(ToolFreeHandMember &m, const TOOL_EVENT &event,
+                                  int32_t &settingsIndex) {
+  const int32_t level = QuantisePressure(event.Pressure);
+  if (PressureIsNeutral(m.Pen, level)) {
+    m.PressedLevel = PressureFull;
+    settingsIndex = m.SettingsIndex;
+    return m.Settings;
+  }
+  if (level != m.PressedLevel || m.PressedIndex == -1) {
+    Core &engine = *event.Engine;
+    const SPRAYSTYLE pressed = ApplyPressure(m.Settings, m.Pen, level);
+    const int32_t index = engine.RegisterSettings(pressed);
+    ReleasePressed(m, &engine);
+    m.Pressed = pressed;
+    m.PressedIndex = index;
+  }
+  m.PressedLevel = level;
+  settingsIndex = m.PressedIndex;
+  return m.Pressed;
 }
 
 void StartStroke(ToolFreeHandMember &m, const TOOL_EVENT &event) {
@@ -131,16 +171,22 @@ void StartStroke(ToolFreeHandMember &m, const TOOL_EVENT &event) {
     m.SettingsIndex = -1; // never released twice, even if registering fails below
     engine.ReleaseSettings(old);
   }
+  ReleasePressed(m, &engine);
+  m.Pen = event.Pen != nullptr ? *event.Pen : PENSTYLE{};
   m.SettingsIndex = engine.RegisterSettings(m.Settings);
   m.TurnCount = 0;
   m.State = StateStroking;
   m.LastMotion = {0, 0};
-  EmitParticle(m, event, event.Position, {0, 0}, 0);
+  int32_t index = -1;
+  const SPRAYSTYLE &settings = PressedSettings(m, event, index);
+  EmitParticle(m, event, settings, index, event.Position, {0, 0}, 0);
   m.LastPosition = event.Position;
 }
 
 void EmitBurst(ToolFreeHandMember &m, const TOOL_EVENT &event) {
-  const int32_t n = m.Settings.Count;
+  int32_t settingsIndex = -1;
+  const SPRAYSTYLE &settings = PressedSettings(m, event, settingsIndex);
+  const int32_t n = settings.Count;
   const PICTURE_POINT q = event.Position;
   const PICTURE_POINT motion = {q.x - m.LastPosition.x, q.y - m.LastPosition.y};
   if (n > 0) {
@@ -160,7 +206,7 @@ void EmitBurst(ToolFreeHandMember &m, const TOOL_EVENT &event) {
         mm.x += motionStep.x;
         mm.y += motionStep.y;
       }
-      EmitParticle(m, event, p, mm, i);
+      EmitParticle(m, event, settings, settingsIndex, p, mm, i);
     }
     m.LastPosition = p;
   }
@@ -174,6 +220,7 @@ void EndStroke(ToolFreeHandMember &m, const TOOL_EVENT &event) {
   // Idle first: a failing release must not leave the tool stroking (and so unswitchable).
   m.SettingsIndex = -1;
   m.State = StateIdle;
+  ReleasePressed(m, event.Engine);
   if (index != -1 && event.Engine != nullptr)
     event.Engine->ReleaseSettings(index);
 }

@@ -30,6 +30,13 @@ void ExchangeSpraySettings(Registry &store, SPRAYSTYLE (&sprays)[ToolCount]) {
   }
 }
 
+void ExchangePenSettings(Registry &store, PENSTYLE (&pens)[ToolCount]) {
+  for (int32_t tool = 0; tool < ToolCount; ++tool) {
+    SelectToolSection(store, tool, "Pen");
+    ExchangePenStyle(store, pens[tool]);
+  }
+}
+
 void ExchangeColorSettings(Registry &store, COLORSTYLE (&colors)[ToolCount]) {
   for (int32_t tool = 0; tool < ToolCount; ++tool) {
     SelectToolSection(store, tool, "Color");

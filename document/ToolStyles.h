@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/ColorStyle.h"
+#include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
 
 #include <cstdint>
@@ -15,6 +16,10 @@ class Registry;
 // Loads or saves the three spray styles in the sections "<tool name>\Spray"; loaded records
 // are validated.
 void ExchangeSpraySettings(Registry &store, SPRAYSTYLE (&sprays)[ToolCount]);
+
+// Loads or saves the three tools' pen settings in the sections "<tool name>\Pen", beside
+// their spray settings; loaded records are repaired. Catalog entries carry no pen settings.
+void ExchangePenSettings(Registry &store, PENSTYLE (&pens)[ToolCount]);
 
 // Loads or saves the three colour styles in the sections "<tool name>\Color". Loaded records
 // are repaired as storing them in a session repairs them, so that every stored record is one

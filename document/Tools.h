@@ -9,6 +9,7 @@
 
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
+#include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
 
 #include <cstdint>
@@ -51,6 +52,11 @@ struct TOOL_EVENT {
   // copies them when it starts.
   const SPRAYSTYLE *Spray;
   const COLORSTYLE *Color;
+  // The current tool's pen settings (filled in with the styles; null: pressure changes nothing)
+  // and the pen's pressure, 0..1; a mouse presses fully. A stroke quantises the pressure of its
+  // button-down and of each turn.
+  const PENSTYLE *Pen = nullptr;
+  double Pressure = 1.0;
 };
 
 // One row of the fixed tool table.

@@ -223,6 +223,36 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
     step.Window = JoinWords(words, 1);
     return true;
   }
+  if (command == "pen-drag") {
+    // X1 Y1 P1 X2 Y2 P2 MS: the positions and the time into Values as a drag's, the pressures
+    // beside them.
+    step.Op = DRIVE_OP::PenDrag;
+    if (words.size() != 7) {
+      error = "pen-drag takes X1 Y1 P1 X2 Y2 P2 MS";
+      return false;
+    }
+    const int order[5] = {0, 1, 3, 4, 6};
+    for (int i = 0; i < 5; ++i) {
+      if (!ParseInt(words[order[i]], step.Values[i])) {
+        error = "\"" + words[order[i]] + "\" is not a number";
+        return false;
+      }
+    }
+    if (step.Values[4] < 0) {
+      error = "a time cannot be negative";
+      return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+      const std::string &word = words[i == 0 ? 2 : 5];
+      char *end = nullptr;
+      step.Pressures[i] = std::strtod(word.c_str(), &end);
+      if (word.empty() || *end != '\0' || !(step.Pressures[i] >= 0 && step.Pressures[i] <= 1)) {
+        error = "\"" + word + "\" is not a pressure from 0.0 to 1.0";
+        return false;
+      }
+    }
+    return true;
+  }
   if (command == "click") {
     step.Op = DRIVE_OP::Click;
     if (words.size() < 2 || !ParseInt(words[0], step.Values[0]) || step.Values[0] < 1 ||

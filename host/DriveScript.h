@@ -11,6 +11,8 @@
 //   wheel X Y STEPS            turns the wheel over the view point; STEPS > 0 away from the user
 //   click-view X Y             a left click at the view point
 //   middle-drag X1 Y1 X2 Y2 MS as drag, with the middle button
+//   pen-drag X1 Y1 P1 X2 Y2 P2 MS  as drag, with the pen of the stand-in tablet library
+//                              pressing from P1 to P2 (0.0 to 1.0) along the way
 // wheel and click-view take ctrl+ and shift+ (and alt+) before the word: ctrl+wheel 400 300 1,
 // ctrl+shift+click-view 200 150; the keys are held around the step.
 //   wait-quiet [MS]            until the view is quiet (default 30000 ms)
@@ -51,7 +53,8 @@ enum class DRIVE_OP {
   ClickView,
   MiddleDrag,
   Snapshot,
-  DesktopShot
+  DesktopShot,
+  PenDrag
 };
 
 // Virtual-key codes of the modifiers, as the system numbers them.
@@ -61,6 +64,7 @@ struct DRIVE_STEP {
   DRIVE_OP Op = DRIVE_OP::Close;
   int32_t Line = 0;               // 1-based line of the script
   int32_t Values[5] = {};         // coordinates, milliseconds or the command id, in script order
+  double Pressures[2] = {};       // a pen drag's pressures at its start and end
   int32_t Key = 0;                // virtual-key code of the key step
   std::vector<int32_t> Modifiers; // virtual-key codes held around the key, in script order
   std::string File;               // the screenshot's file name

@@ -111,6 +111,9 @@ struct DriverMember {
 
   void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
   void Drag(const int32_t *values, DWORD downFlag, DWORD upFlag);
+  // A drag with the stand-in tablet's pen, its pressure going evenly from the first to the
+  // second; each pen packet is announced just before the pointer moves there.
+  void PenDrag(const int32_t *values, const double *pressures);
   void Key(const DRIVE_STEP &step);
   // Presses (or lets go of) one key; held keys are let go at the end of the script.
   void HoldKey(int32_t key, bool hold);
@@ -172,6 +175,8 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
     return Drag(v, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   case DRIVE_OP::MiddleDrag:
     return Drag(v, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+  case DRIVE_OP::PenDrag:
+    return PenDrag(v, step.Pressures);
   case DRIVE_OP::Hold:
     return HoldKey(step.Key, true);
   case DRIVE_OP::Release:
@@ -294,6 +299,34 @@ void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
     MouseAt(x, y, 0);
   }
   MouseAt(v[2], v[3], upFlag);
+}
+
+void DriverMember::PenDrag(const int32_t *v, const double *pressures) {
+  using PacketFunction = BOOL(WINAPI *)(DWORD buttons, double pressure, LONG x, LONG y);
+  HMODULE tablet = GetModuleHandleW(L"wintab32.dll");
+  const auto packet = reinterpret_cast<PacketFunction>(reinterpret_cast<void *>(
+      tablet != nullptr ? GetProcAddress(tablet, "StandInTabletPacket") : nullptr));
+  if (packet == nullptr)
+    throw StepFailure{"the plug-in has not loaded the stand-in tablet library"};
+  const auto pen = [&](int32_t x, int32_t y, DWORD buttons, double pressure) {
+    POINT point = {x, y};
+    ClientToScreen(View(), &point);
+    if (!packet(buttons, pressure, point.x, point.y))
+      throw StepFailure{"the plug-in has no tablet context open"};
+  };
+  pen(v[0], v[1], 1, pressures[0]);
+  MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
+  const int32_t steps =
+      v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
+  for (int32_t i = 1; i <= steps; ++i) {
+    Sleep(static_cast<DWORD>(v[4] / steps));
+    const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
+    const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
+    pen(x, y, 1, pressures[0] + (pressures[1] - pressures[0]) * i / steps);
+    MouseAt(x, y, 0);
+  }
+  MouseAt(v[2], v[3], MOUSEEVENTF_LEFTUP);
+  pen(v[2], v[3], 0, 0); // the pen lifted
 }
 
 // One keyboard input record for the key going down or up.

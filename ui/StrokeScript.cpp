@@ -5,6 +5,7 @@
 #include "engine/ColorStyle.h"
 #include "engine/Core.h"
 #include "engine/GeneralStyle.h"
+#include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
 #include "services/ErrorMessage.h"
@@ -294,6 +295,19 @@ void ParseSpray(const LineReader &r, STROKE_COMMAND &c) {
   c.Values[0] = SettingValue(r, SprayFields[c.Field], false);
 }
 
+void ParsePen(const LineReader &r, STROKE_COMMAND &c) {
+  if (!FindSetting(PenFields, PenValueCount, r.Word(1), c))
+    r.Fail("unknown pen setting \"" + r.Word(1) + "\"");
+  c.Values[0] = SettingValue(r, PenFields[c.Field], true);
+}
+
+void ParsePressure(const LineReader &r, STROKE_COMMAND &c) {
+  const double value = r.Number(1);
+  if (value < 0 || value > 1)
+    r.Fail("pressure must lie between 0 and 1");
+  c.Values[0] = value;
+}
+
 void ParseGeneral(const LineReader &r, STROKE_COMMAND &c) {
   if (!FindSetting(GeneralFields, GeneralValueCount, r.Word(1), c))
     r.Fail("unknown general setting \"" + r.Word(1) + "\"");
@@ -398,8 +412,11 @@ public:
 
   void Send(int32_t code) {
     TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0, nullptr, nullptr};
+    event.Pressure = Pressure;
     Session.DispatchToolEvent(event);
   }
+
+  void SetPressure(double pressure) { Pressure = pressure; }
 
   Core &GetEngine() { return Engine; }
   app::Session &GetSession() { return Session; }
@@ -410,6 +427,7 @@ private:
   Core &Engine;
   app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
+  double Pressure = 1.0; // the pen's, from the last pressure command; a mouse presses fully
   int32_t Turns = 0;
 };
 
@@ -461,6 +479,14 @@ void RunSpray(StrokeRunner &runner, const STROKE_COMMAND &c) {
 void RunPreset(StrokeRunner &runner, const STROKE_COMMAND &c) {
   runner.GetSession().SetSpray(*c.Preset);
 }
+
+void RunPen(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  PENSTYLE pen = runner.GetSession().Pen();
+  SetFieldValue(&pen, PenFields[c.Field], c.Values[0], c.Y);
+  runner.GetSession().SetPen(pen);
+}
+
+void RunPressure(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.SetPressure(c.Values[0]); }
 
 void RunGeneral(StrokeRunner &runner, const STROKE_COMMAND &c) {
   GENERALSTYLE general = runner.GetSession().General();
@@ -536,6 +562,10 @@ void WriteGeneral(std::string &line, const STROKE_COMMAND &c) {
   WriteSetting(line, GeneralFields[c.Field], c);
 }
 
+void WritePen(std::string &line, const STROKE_COMMAND &c) {
+  WriteSetting(line, PenFields[c.Field], c);
+}
+
 void WritePreset(std::string &line, const STROKE_COMMAND &c) {
   line += " " + c.PresetFile + " " + c.PresetName;
 }
@@ -574,6 +604,8 @@ const COMMAND_ROW Commands[] = {
     {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray},
     {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset},
     {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral},
+    {"pen", 2, 2, "pen NAME VALUE", ParsePen, RunPen, WritePen},
+    {"pressure", 1, 1, "pressure P", ParsePressure, RunPressure, WriteFirstValue},
     {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition},
     {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition},
     {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue},
@@ -740,6 +772,20 @@ void StrokeScript::AppendSpray(int32_t row, bool y, double value) {
   std::string line = "spray";
   WriteSetting(line, SprayFields[row], c);
   AppendLine(line);
+}
+
+void StrokeScript::AppendPen(int32_t row, double value) {
+  if (row < 0 || row >= PenValueCount)
+    throw StrokeScriptError(0, "no pen setting " + std::to_string(row));
+  STROKE_COMMAND c{};
+  c.Values[0] = value;
+  std::string line = "pen";
+  WriteSetting(line, PenFields[row], c);
+  AppendLine(line);
+}
+
+void StrokeScript::AppendPressure(double pressure) {
+  AppendLine("pressure " + NumberText(pressure));
 }
 
 void StrokeScript::AppendGeneral(int32_t row, bool y, double value) {

@@ -27,6 +27,12 @@
 //                              names) of the catalog file FILE
 //   general NAME VALUE         GravityType (0 or 1), GravityX, GravityY, Lively (0 to 1); values
 //                              outside these bounds are refused
+//   pen NAME VALUE             a pen setting of the current tool by its settings name
+//                              (PressureCount, CountFloor, PressureSize, SizeFloor,
+//                              PressureOpacity, OpacityFloor); floors outside 0 to 100 are
+//                              refused
+//   pressure P                 the pen's pressure, 0 to 1, for the events that follow (a run
+//                              starts at 1, a mouse's full pressure)
 //   down X Y                   the left button goes down at picture position (X, Y)
 //   move X Y                   the pointer moves to (X, Y); no turn passes
 //   turn [N]                   N engine turns (default 1), each followed by the tool's turn
@@ -110,6 +116,8 @@ public:
   // A spray or general setting by its field-table row (y: the second value of a point).
   void AppendSpray(int32_t row, bool y, double value);
   void AppendGeneral(int32_t row, bool y, double value);
+  void AppendPen(int32_t row, double value);
+  void AppendPressure(double pressure);
   void AppendPreset(const std::string &file, const std::string &name);
   void AppendDown(double x, double y);
   void AppendMove(double x, double y);

@@ -40,7 +40,8 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
                              "Ctrl+Shift+click-view 200 150\n"
                              "middle-drag 1 2 30 40 90\n"
                              "snapshot now.png\n"
-                             "screenshot-desktop all.png\n";
+                             "screenshot-desktop all.png\n"
+                             "pen-drag 70 300 0.1 670 310 1.0 240\n";
   std::vector<DRIVE_STEP> steps;
   std::string error;
   ASSERT_TRUE(app::ParseDriveScript(script, steps, error)) << error;
@@ -75,6 +76,7 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
       {DRIVE_OP::MiddleDrag, 26, {1, 2, 30, 40, 90}},
       {DRIVE_OP::Snapshot, 27, {}},
       {DRIVE_OP::DesktopShot, 28, {}},
+      {DRIVE_OP::PenDrag, 29, {70, 300, 670, 310, 240}},
   };
   ASSERT_EQ(steps.size(), std::size(expected));
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -100,6 +102,8 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
   EXPECT_EQ(steps[22].Modifiers, (std::vector<int32_t>{app::DriveKeyControl, app::DriveKeyShift}));
   EXPECT_EQ(steps[24].File, "now.png");
   EXPECT_EQ(steps[25].File, "all.png");
+  EXPECT_EQ(steps[26].Pressures[0], 0.1);
+  EXPECT_EQ(steps[26].Pressures[1], 1.0);
 }
 
 TEST(DriveScript, BadLinesAreNamed) {
@@ -132,6 +136,11 @@ TEST(DriveScript, BadLinesAreNamed) {
       {"wheel 1 2\n", "line 1: wheel takes 3 numbers"},
       {"middle-drag 0 0 5 5 -1\n", "line 1: a time cannot be negative"},
       {"hold\n", "line 1: hold takes one key name such as space"},
+      {"pen-drag 1 2 0.5 3 4 200\n", "line 1: pen-drag takes X1 Y1 P1 X2 Y2 P2 MS"},
+      {"pen-drag 1 2 1.5 3 4 1 200\n", "line 1: \"1.5\" is not a pressure from 0.0 to 1.0"},
+      {"pen-drag 1 2 0 3 4 nan 200\n", "line 1: \"nan\" is not a pressure from 0.0 to 1.0"},
+      {"pen-drag 1 2 0 3 y 1 200\n", "line 1: \"y\" is not a number"},
+      {"pen-drag 1 2 0 3 4 1 -5\n", "line 1: a time cannot be negative"},
       {"snapshot a.png b\n", "line 1: snapshot takes one file name (without spaces)"},
       {"release nothing\n", "line 1: \"nothing\" is not a key name"},
       {"meta+wheel 1 2 1\n", "line 1: \"meta\" is not ctrl, shift or alt"},

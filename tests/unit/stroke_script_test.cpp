@@ -2,6 +2,7 @@
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
+#include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
 #include "foundation/Random.h"
@@ -11,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -196,6 +201,11 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
       {"seed 1\ncanvas 10 10\n", 2, "canvas must come first"},
       {"canvas 0 10\n", 1, "outside 1 to 4096"},
       {"up now\n", 1, "usage: up"},
+      {"pressure 1.5\n", 1, "between 0 and 1"},
+      {"pressure -0.1\n", 1, "between 0 and 1"},
+      {"pen CountFloor 101\n", 1, "outside 0 to 100"},
+      {"pen PressureSize maybe\n", 1, "not on or off"},
+      {"pen Floor 3\n", 1, "unknown pen setting \"Floor\""},
   };
   for (const auto &c : cases) {
     app::StrokeScript script;
@@ -414,3 +424,98 @@ TEST_F(StrokeScript, AppendingRefusesWhatTheReaderRefusesAndKeepsTheScript) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels with any alpha in each third of the columns 50 to 349, where the stroke below runs.
+std::array<int32_t, 3> PaintedThirds(const app::Image &picture) {
+  std::array<int32_t, 3> thirds{};
+  for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+    for (int32_t x = 50; x < 350; ++x)
+      thirds[(x - 50) / 100] += picture.GetPixel(x, y)[3] != 0;
+  }
+  return thirds;
+}
+
+// A horizontal stroke of 300 pixels over a transparent canvas, 30 pixels a turn, its pressure
+// rising in ten steps from 0.1 to 1, with the pen's lines put in before it.
+std::string RisingStroke(const std::string &pen) {
+  std::string script =
+      "canvas 400 200 #00000000\ngeneral GravityY 0\n" + pen + "pressure 0.1\ndown 50 100\n";
+  for (int32_t i = 1; i <= 10; ++i)
+    script += "pressure " + std::to_string(0.1 * i) + "\ndrag " + std::to_string(50 + 30 * i) +
+              " 100 1\n";
+  return script + "up\n";
+}
+
+} // namespace
+
+TEST_F(StrokeScript, FullPressureAndSwitchedOffPensPaintAsTheMouseDoes) {
+  // The paint example's stroke, with its pressure stated and the pen's settings every which
+  // way that must change nothing: each paints the example's bytes.
+  std::ifstream file(std::string(BRUSHMOTE_TEST_SOURCE_DIR) + "/examples/strokes/paint.txt");
+  std::ostringstream text;
+  text << file.rdbuf();
+  const uint64_t mouse = Render(text.str());
+  const std::string off = "pen PressureCount off\npen PressureSize off\npen PressureOpacity off\n";
+  for (const std::string &prefix :
+       {std::string("pressure 1\n"),
+        std::string("pen PressureOpacity on\npen CountFloor 0\npressure 1\n"),
+        off + "pressure 0.1\n", off + "pressure 0\n"})
+    EXPECT_EQ(HashText(Render(prefix + text.str())), HashText(mouse)) << prefix;
+}
+
+TEST_F(StrokeScript, LowPressureScalesCountSizeAndOpacity) {
+  // Count: the down's particle, then 20 a turn at full pressure and the floor's 10 % at none.
+  app::STROKE_RESULT full{}, none{};
+  Render("canvas 64 64\ndown 32 32\nturn 5\nup\n", &full);
+  Render("canvas 64 64\npressure 0\ndown 32 32\nturn 5\nup\n", &none);
+  EXPECT_EQ(full.Particles, 1 + 20 * 5);
+  EXPECT_EQ(none.Particles, 1 + 2 * 5);
+  Render("canvas 64 64\npressure 0.5\npen CountFloor 50\ndown 32 32\nturn 4\nup\n", &none);
+  EXPECT_EQ(none.Particles, 1 + 15 * 4); // level 32 of 63 with half the count as floor
+
+  // Opacity: with a floor of 0 a weightless pen paints nothing, a full one paints.
+  const std::string opacity = "canvas 64 64 #00000000\npen PressureOpacity on\n"
+                              "pen OpacityFloor 0\n";
+  EXPECT_EQ(Render(opacity + "pressure 0\ndown 32 32\ndrag 40 32 10\nup\n"),
+            Render("canvas 64 64 #00000000\n"));
+  EXPECT_NE(Render(opacity + "down 32 32\ndrag 40 32 10\nup\n"),
+            Render("canvas 64 64 #00000000\n"));
+}
+
+TEST_F(StrokeScript, ARisingPressureStrokeGrowsAlongItsLength) {
+  app::StrokeScript script;
+  script.Parse(RisingStroke(""));
+  app::Image rising;
+  script.Run(rising, Fresh());
+  const std::array<int32_t, 3> grown = PaintedThirds(rising);
+  EXPECT_GT(grown[0], 0);
+  EXPECT_GE(grown[2], 2 * grown[0]) << grown[0] << " " << grown[1] << " " << grown[2];
+
+  // Every switch off: the pressures change nothing.
+  const std::string off = "pen PressureCount off\npen PressureSize off\n";
+  std::string flat = RisingStroke(off);
+  for (size_t at = flat.find("pressure "); at != std::string::npos;
+       at = flat.find("pressure ", at + 1))
+    flat.replace(at, flat.find('\n', at) - at, "pressure 1");
+  EXPECT_EQ(Render(RisingStroke(off)), Render(flat));
+}
+
+TEST_F(StrokeScript, PenAndPressureLinesReadBackAndReplay) {
+  app::StrokeScript script;
+  script.SetCanvas(80, 40, 0xFFFFFFFFu);
+  script.AppendPen(app::PenCountFloor, 35);
+  script.AppendPen(app::PenUseOpacity, 1);
+  script.AppendPressure(0.3);
+  script.AppendDown(10, 20);
+  script.AppendPressure(0.71234567891);
+  script.AppendDrag(70, 20, 8);
+  script.AppendUp();
+  EXPECT_NE(script.Write().find("pen CountFloor 35\npen PressureOpacity on\npressure 0."),
+            std::string::npos)
+      << script.Write();
+  EXPECT_TRUE(ExpectRoundTrip(script, "pen"));
+  EXPECT_THROW(script.AppendPen(app::PenValueCount, 1), app::StrokeScriptError);
+  EXPECT_THROW(script.AppendPressure(2), app::StrokeScriptError);
+}

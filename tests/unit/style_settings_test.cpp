@@ -266,3 +266,25 @@ TEST_F(StyleSettings, SavedValuesLoadBackAndNameTheirSections) {
 }
 
 } // namespace
+
+TEST_F(StyleSettings, PenSettingsLiveBesideTheSpraySettingsPerTool) {
+  app::PENSTYLE pen = app::DefaultPenStyle();
+  pen.UseSize = false;
+  pen.UseOpacity = true;
+  pen.OpacityFloor = 35;
+  Session.SetPen(pen, app::ToolIndexErase);
+  MemoryStore store;
+  Pass(store, false);
+  EXPECT_EQ(6u, store.CountIn("Erase\\Pen"));
+  EXPECT_EQ("35", store.Get("Erase\\Pen", "OpacityFloor"));
+  EXPECT_EQ("10", store.Get("Paint\\Pen", "CountFloor"));
+
+  store.Set("Blur\\Pen", "SizeFloor", "400"); // refused by the dialog, repaired on loading
+  Session.SetPen(app::DefaultPenStyle(), app::ToolIndexErase);
+  Pass(store, true);
+  EXPECT_FALSE(Session.Pen(app::ToolIndexErase).UseSize);
+  EXPECT_TRUE(Session.Pen(app::ToolIndexErase).UseOpacity);
+  EXPECT_EQ(35, Session.Pen(app::ToolIndexErase).OpacityFloor);
+  EXPECT_TRUE(Session.Pen(app::ToolIndexPaint).UseSize);
+  EXPECT_EQ(100, Session.Pen(app::ToolIndexBlur).SizeFloor);
+}

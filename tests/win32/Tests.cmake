@@ -77,3 +77,22 @@ add_test(NAME PackageRun
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/package_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} ${BRUSHMOTE_PACKAGE_WIDTH} ${CMAKE_CPACK_COMMAND})
 set_tests_properties(PackageRun PROPERTIES TIMEOUT 300 RESOURCE_LOCK brushmote-run)
+
+# A stand-in for a tablet driver's WinTab library, named as the drivers name theirs and built
+# into a folder of its own with copies of the host program and the plug-in, so that the plug-in
+# loads it as it loads a driver's. Runs there are started with WINEDLLOVERRIDES "wintab32=n",
+# so that Wine takes it instead of its own library of that name.
+set(PEN_FOLDER ${CMAKE_BINARY_DIR}/bin/pen)
+add_library(brushmote-stand-in-tablet SHARED
+            ${CMAKE_CURRENT_SOURCE_DIR}/win32/tablet/StandInTablet.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/win32/tablet/StandInTablet.def)
+set_target_properties(brushmote-stand-in-tablet PROPERTIES PREFIX "" OUTPUT_NAME wintab32
+                                                           RUNTIME_OUTPUT_DIRECTORY ${PEN_FOLDER})
+target_include_directories(brushmote-stand-in-tablet PRIVATE ${CMAKE_SOURCE_DIR})
+add_custom_target(
+  brushmote-pen-folder ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:brushmote>
+          $<TARGET_FILE:brushmote-host> ${PEN_FOLDER}
+  COMMENT "Copying the host program and the plug-in beside the stand-in tablet library")
+add_dependencies(brushmote-pen-folder brushmote brushmote-host brushmote-stand-in-tablet)
+add_dependencies(brushmote-run-tests brushmote-pen-folder)

@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -583,6 +584,128 @@ TEST_F(SprayPanelTest, ALoweredLimitShowsAValueAboveItClampedWithoutChangingIt) 
   }
   EXPECT_TRUE(Session.Spray().UseSpin);
   EXPECT_EQ(BST_CHECKED, panel->IsButtonChecked(IDC_SPRAY_SPIN));
+}
+
+} // namespace
+
+namespace {
+
+// The pen dialog as the other detail dialogs: OK and Apply store the switches and floors,
+// Cancel stores nothing more, a floor outside 0 to 100 is refused with its message and keeps
+// the dialog open; a floor's box follows its switch, and the pressure line shows that no pen
+// was heard yet.
+TEST_F(SprayPanelTest, PenDialogStoresOnOkAndApplyAndRefusesFloorsOutsidePercent) {
+  const struct {
+    const char *Name;
+    std::vector<std::pair<int32_t, const char *>> Typed;
+    std::vector<int32_t> Clicked;
+    std::vector<int32_t> Presses;
+    const char *Message;
+    bool UseCount, UseOpacity;
+    int32_t CountFloor, OpacityFloor;
+  } cases[] = {
+      {"ok",
+       {{IDC_PEN_COUNT_FLOOR, "35"}},
+       {IDC_PEN_USE_OPACITY},
+       {IDOK},
+       nullptr,
+       true,
+       true,
+       35,
+       10},
+      {"cancel",
+       {{IDC_PEN_COUNT_FLOOR, "35"}},
+       {IDC_PEN_USE_COUNT},
+       {IDCANCEL},
+       nullptr,
+       true,
+       false,
+       10,
+       10},
+      {"apply, cancel",
+       {{IDC_PEN_COUNT_FLOOR, "0"}},
+       {IDC_PEN_USE_COUNT},
+       {IDC_APPLY, IDCANCEL},
+       nullptr,
+       false,
+       false,
+       0,
+       10},
+      {"floor above 100",
+       {{IDC_PEN_COUNT_FLOOR, "101"}},
+       {},
+       {IDOK},
+       "Specify a floor from 0 to 100 percent.",
+       true,
+       false,
+       10,
+       10},
+      {"opacity floor below 0",
+       {{IDC_PEN_OPACITY_FLOOR, "-1"}},
+       {IDC_PEN_USE_OPACITY},
+       {IDC_APPLY},
+       "Specify a floor from 0 to 100 percent.",
+       true,
+       false,
+       10,
+       10},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Session.SetPen(app::DefaultPenStyle(), app::ToolIndexPaint);
+    ShownMessages().clear();
+    SetPanel(app::PanelSpray, nullptr);
+    panel = new app::SprayPanel(Session);
+    SetPanel(app::PanelSpray, panel);
+    Create();
+
+    bool openAfterRefusal = false, followed = false;
+    std::string pressureLine;
+    std::vector<ModalPlay::Step> steps;
+    steps.push_back([&](HWND box) {
+      char text[128] = {};
+      GetDlgItemTextA(box, IDC_PEN_PRESSURE, text, sizeof text);
+      pressureLine = text;
+      const bool before = Enabled(box, IDC_PEN_OPACITY_FLOOR);
+      for (const auto &typed : c.Typed)
+        SetDlgItemTextA(box, typed.first, typed.second);
+      for (int32_t id : c.Clicked)
+        SendMessageA(GetDlgItem(box, id), BM_CLICK, 0, 0);
+      const bool clickedOpacity =
+          std::find(c.Clicked.begin(), c.Clicked.end(), IDC_PEN_USE_OPACITY) != c.Clicked.end();
+      followed = !before && Enabled(box, IDC_PEN_OPACITY_FLOOR) == clickedOpacity;
+    });
+    for (int32_t press : c.Presses) {
+      steps.push_back([&, press](HWND box) {
+        SendMessageA(GetDlgItem(box, press), BM_CLICK, 0, 0);
+        if (c.Message != nullptr)
+          openAfterRefusal = IsWindow(box) && IsWindowVisible(box);
+      });
+    }
+    if (c.Message != nullptr)
+      steps.push_back([](HWND box) { SendMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); });
+    {
+      ModalPlay play("Pen", std::move(steps));
+      SendMessageA(panel->GetItem(IDC_SPRAY_PEN), BM_CLICK, 0, 0);
+      EXPECT_TRUE(play.Finished());
+    }
+    EXPECT_EQ("No pen pressure read yet", pressureLine);
+    EXPECT_TRUE(followed);
+    if (c.Message == nullptr) {
+      EXPECT_TRUE(ShownMessages().empty());
+    } else {
+      EXPECT_TRUE(openAfterRefusal);
+      ASSERT_EQ(1u, ShownMessages().size());
+      EXPECT_EQ(c.Message, ShownMessages()[0].Text);
+    }
+    const app::PENSTYLE &pen = Session.Pen(app::ToolIndexPaint);
+    EXPECT_EQ(c.UseCount, pen.UseCount);
+    EXPECT_EQ(c.UseOpacity, pen.UseOpacity);
+    EXPECT_EQ(c.CountFloor, pen.CountFloor);
+    EXPECT_EQ(c.OpacityFloor, pen.OpacityFloor);
+    EXPECT_TRUE(pen.UseSize);
+    EXPECT_EQ(0, app::Modal::GetCount());
+  }
 }
 
 } // namespace

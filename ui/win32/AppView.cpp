@@ -13,6 +13,7 @@
 #include "services/String.h"
 #include "ui/win32/AppWiring.h"
 #include "ui/win32/OptionsDialog.h"
+#include "ui/win32/TabletPen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 namespace app {
 
 struct AppViewMember {
+  TabletPen Pen;          // the tablet's pen, when the driver's library is there
   bool Paused = false;    // the Pause command is on
   bool Inactive = false;  // the host application is not the active one
   bool Suspended = false; // the window is going away, or an options change is being applied
@@ -147,7 +149,16 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_OPTIONSCHANGED:
     OnOptionsChanged();
     return 0;
+  case WM_POINTERDOWN: // a pen's pressure; the system then makes the mouse messages of it
+  case WM_POINTERUPDATE:
+  case WM_POINTERUP:
+    Member->Pen.OnPointer(wParam);
+    return View::WindowProc(message, wParam, lParam);
   default:
+    if (message == TabletPen::PacketMessage()) { // the tablet's pen moved or pressed
+      Member->Pen.OnPacket(wParam, lParam);
+      return 0;
+    }
     if (message == GetQuietQueryMessage()) {
       return IsQuiet() ? 1 : 0;
     }
@@ -157,6 +168,7 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void AppView::OnDestroy() {
   Member->Suspended = true;
+  Member->Pen.Close();
   View::OnDestroy();
 }
 
@@ -196,6 +208,7 @@ void AppView::OnCommand(int32_t id, int32_t, HWND) {
 }
 
 void AppView::OnInitialUpdate() {
+  Member->Pen.Open(GetHandle()); // without a tablet the mouse paints at full pressure
   const CONTENT_POINT size = GetContentSize(GetLayout());
   SetContentSize(size.X, size.Y);
   GetAppDoc().GetEngine().SetMode(GetSession().Tool());
@@ -399,6 +412,7 @@ void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
   event.Engine = &document.GetEngine();
   event.EventCode = code;
   event.KeyCode = key;
+  event.Pressure = Member->Pen.Pressure();
   GetSession().DispatchToolEvent(event);
   const bool holding = GetCapture() == GetHandle();
   if (GetSession().IsToolCapturing() && !holding) {

@@ -10,6 +10,7 @@
 #include "ui/ControlMath.h"
 #include "ui/win32/AngleControl.h"
 #include "ui/win32/Messages.h"
+#include "ui/win32/PenDialog.h"
 #include "ui/win32/SpinSplitDialogs.h"
 #include "ui/win32/SprayDetails.h"
 #include "ui/win32/VolumeControl.h"
@@ -69,6 +70,7 @@ double DefaultLimit(int32_t row) {
 
 const BUTTON_BITMAP Bitmaps[] = {
     {IDC_REPULSION_DETAILS, IDB_DETAILS},
+    {IDC_SPRAY_PEN, IDB_DETAILS},
     {IDC_SPRAY_GRAVITY_DETAILS, IDB_DETAILS},
     {IDC_VISCOSITY_DETAILS, IDB_DETAILS},
     {IDC_VELOCITY_DETAILS, IDB_DETAILS},
@@ -161,6 +163,11 @@ void SprayPanel::OnCommand(int32_t id, int32_t code, HWND control) {
     SplitDialog dialog(Member->Session);
     dialog.DoModal(GetHandle());
     return UpdateData(true);
+  }
+  case IDC_SPRAY_PEN: { // what the pen's pressure scales
+    PenDialog dialog(Member->Session);
+    dialog.DoModal(GetHandle());
+    return;
   }
   default:
     return Panel::OnCommand(id, code, control);
