@@ -223,6 +223,15 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
     step.Window = JoinWords(words, 1);
     return true;
   }
+  if (command == "type") {
+    step.Op = DRIVE_OP::Type;
+    if (words.empty()) {
+      error = "type takes the text to type";
+      return false;
+    }
+    step.File = JoinWords(words, 0);
+    return true;
+  }
   if (command == "click") {
     step.Op = DRIVE_OP::Click;
     if (words.size() < 2 || !ParseInt(words[0], step.Values[0]) || step.Values[0] < 1 ||

@@ -21,6 +21,9 @@
 //                              windows to draw themselves again first
 //   click ID TITLE             a left click in the middle of the control ID of the run's
 //                              window with that title (a panel or a dialog)
+//   type TEXT                  types the rest of the line (words joined by one blank) as key
+//                              input, character by character, into whatever window has the
+//                              keyboard (a file name into a save dialog, say)
 //   close                      closes the main window and waits until it is gone
 //
 // "#" starts a comment; blank lines are skipped.
@@ -51,7 +54,8 @@ enum class DRIVE_OP {
   ClickView,
   MiddleDrag,
   Snapshot,
-  DesktopShot
+  DesktopShot,
+  Type
 };
 
 // Virtual-key codes of the modifiers, as the system numbers them.
@@ -63,7 +67,7 @@ struct DRIVE_STEP {
   int32_t Values[5] = {};         // coordinates, milliseconds or the command id, in script order
   int32_t Key = 0;                // virtual-key code of the key step
   std::vector<int32_t> Modifiers; // virtual-key codes held around the key, in script order
-  std::string File;               // the screenshot's file name
+  std::string File;               // the screenshot's file name, or the text a type step types
   std::string Window;             // the title of the window of a click or screenshot
 };
 

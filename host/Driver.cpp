@@ -115,6 +115,9 @@ struct DriverMember {
   // Presses (or lets go of) one key; held keys are let go at the end of the script.
   void HoldKey(int32_t key, bool hold);
   void Keys(const std::vector<int32_t> &keys, bool down);
+  // Each character as the keys that give it on the keyboard (Shift held where needed), or as a
+  // character of its own where no key gives it.
+  void Type(const std::string &text);
   void Wheel(const DRIVE_STEP &step);
   void ClickView(const DRIVE_STEP &step);
   std::vector<int32_t> Held;
@@ -194,6 +197,8 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
     return Screenshot(step.File, "", false, true);
   case DRIVE_OP::Click:
     return Click(v[0], step.Window);
+  case DRIVE_OP::Type:
+    return Type(step.File);
   case DRIVE_OP::Close:
     return Close();
   }
@@ -321,6 +326,37 @@ void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
   const UINT count = static_cast<UINT>(inputs.size());
   if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the key input"};
+  Sleep(SettleMs);
+}
+
+void DriverMember::Type(const std::string &text) {
+  BringForward();
+  for (const char c : text) {
+    std::vector<INPUT> inputs;
+    const SHORT scan = VkKeyScanA(c);
+    if (scan == -1) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = static_cast<unsigned char>(c);
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      inputs.push_back(input);
+      input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      inputs.push_back(input);
+    } else {
+      const int32_t key = scan & 0xFF;
+      const bool shift = (scan & 0x100) != 0;
+      if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, false));
+      inputs.push_back(KeyInput(key, false));
+      inputs.push_back(KeyInput(key, true));
+      if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, true));
+    }
+    const UINT count = static_cast<UINT>(inputs.size());
+    if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+      throw StepFailure{"the system refused the key input"};
+    Sleep(5);
+  }
   Sleep(SettleMs);
 }
 
