@@ -77,6 +77,7 @@ const COMMAND_FORM Forms[] = {
     {"click-view", DRIVE_OP::ClickView, 2, 2, false},
     {"middle-drag", DRIVE_OP::MiddleDrag, 5, 5, false},
     {"close", DRIVE_OP::Close, 0, 0, false},
+    {"memory", DRIVE_OP::Memory, 0, 0, false},
 };
 
 std::string Lower(std::string text) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,8 @@ struct DriverMember {
   // Each character as the keys that give it on the keyboard (Shift held where needed), or as a
   // character of its own where no key gives it.
   void Type(const std::string &text);
+  // One line of the process's memory and window-system objects on standard output.
+  void Memory(int32_t line);
   void Wheel(const DRIVE_STEP &step);
   void ClickView(const DRIVE_STEP &step);
   std::vector<int32_t> Held;
@@ -199,6 +203,8 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
     return Click(v[0], step.Window);
   case DRIVE_OP::Type:
     return Type(step.File);
+  case DRIVE_OP::Memory:
+    return Memory(step.Line);
   case DRIVE_OP::Close:
     return Close();
   }
@@ -358,6 +364,22 @@ void DriverMember::Type(const std::string &text) {
     Sleep(5);
   }
   Sleep(SettleMs);
+}
+
+void DriverMember::Memory(int32_t line) {
+  Sync(); // what was sent before has been handled
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
+                       sizeof counters);
+  std::printf("memory line %d: working set %llu KB, private %llu KB, GDI objects %lu, USER "
+              "objects %lu\n",
+              static_cast<int>(line),
+              static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
+              static_cast<unsigned long long>(counters.PrivateUsage / 1024),
+              GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+  std::fflush(stdout);
 }
 
 void DriverMember::HoldKey(int32_t key, bool hold) {
