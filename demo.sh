@@ -20,7 +20,7 @@ rm -f out/demo-window.png out/demo-session.txt
 # save dialog.
 {
   cat examples/drive/demo.txt
-  printf 'wait-quiet\nkey alt+f\nkey s\nscreenshot out/save-session-dialog.png Save Session Script\n'
+  printf 'wait-quiet\nkey alt+f\nkey s\nscreenshot Z:%s/out/save-session-dialog.png Save Session Script\n' "$PWD"
   printf 'type Z:%s\\out\\demo-session.txt\nkey enter\nsleep 800\n' "${PWD//\//\\}"
 } >out/demo-drive.txt
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
@@ -62,14 +62,14 @@ echo "Strokes painted by the particle engine: out/demo-paint.png, out/demo-paint
 # The driven session replayed from its saved script on the same (embedded) picture, with a
 # frame every 4 turns, gives the host's result byte for byte; the frames become a time-lapse.
 rm -rf out/timelapse && mkdir -p out/timelapse
-"$render" --frames 4 out/timelapse out/demo-session.txt out/demo-replay.png
+"$render" --frames 8 out/timelapse out/demo-session.txt out/demo-replay.png
 if cmp -s out/demo-host.png out/demo-replay.png; then
   echo "The saved session replays to the host's result exactly: out/demo-replay.png"
 else
   echo "The saved session's replay differs from the host's result" >&2
   exit 1
 fi
-tools/timelapse.sh out/timelapse out/demo-timelapse 30
+tools/timelapse.sh out/timelapse out/demo-timelapse 20
 echo "The session as a time-lapse: out/demo-timelapse.mp4, out/demo-timelapse.gif"
 
 # The preset catalog, and a contact sheet with one stroke of each of its sprays.

@@ -366,6 +366,29 @@ void DriverMember::Type(const std::string &text) {
   Sleep(SettleMs);
 }
 
+// Windows of this process, child windows included: Wine answers GetGuiResources with 0, so a
+// growing count of windows is what shows objects left behind there.
+static int32_t CountProcessWindows() {
+  struct Counter {
+    static BOOL CALLBACK Child(HWND, LPARAM count) {
+      ++*reinterpret_cast<int32_t *>(count);
+      return TRUE;
+    }
+    static BOOL CALLBACK Top(HWND window, LPARAM count) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(window, &process);
+      if (process == GetCurrentProcessId()) {
+        ++*reinterpret_cast<int32_t *>(count);
+        EnumChildWindows(window, &Child, count);
+      }
+      return TRUE;
+    }
+  };
+  int32_t count = 0;
+  EnumWindows(&Counter::Top, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 void DriverMember::Memory(int32_t line) {
   Sync(); // what was sent before has been handled
   PROCESS_MEMORY_COUNTERS_EX counters = {};
@@ -373,12 +396,13 @@ void DriverMember::Memory(int32_t line) {
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
                        sizeof counters);
   std::printf("memory line %d: working set %llu KB, private %llu KB, GDI objects %lu, USER "
-              "objects %lu\n",
+              "objects %lu, windows %d\n",
               static_cast<int>(line),
               static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
               static_cast<unsigned long long>(counters.PrivateUsage / 1024),
               GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+              static_cast<int>(CountProcessWindows()));
   std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A long driven session in the real window, from fresh settings: BLOCKS rounds (default 12) of
+# A long driven session in the real window, from fresh settings (turns 1 ms apart, history capped
+# at 20 entries, set in the options dialog): BLOCKS rounds (default 12) of
 # strokes with all three tools, a slider change in the spray panel, undo, redo, Clear and its
 # undo, each round ending with the process's memory and window-system object counts (the
 # driver's "memory" step). The session is then saved through File > Save Session Script and
@@ -19,6 +20,17 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native --target brushmote-render
 {
   echo "wait-window"
+  # Turns 1 ms apart, a display step every turn, at most 20 history entries.
+  echo "command IDM_OPTION"
+  echo "screenshot Z:$PWD/$out/options.png Options"
+  for field in "1100 1" "1101 1" "1102 20"; do
+    set -- $field
+    printf 'click %s Options\nkey end\n' "$1"
+    printf 'key backspace\n%.0s' 1 2 3 4
+    printf 'type %s\n' "$2"
+  done
+  echo "key enter"
+  echo "sleep 300"
   echo "command IDM_ZOOM_200"
   for ((i = 0; i < blocks; ++i)); do
     echo "command IDM_TOOL_PAINT"
@@ -41,7 +53,7 @@ cmake --build build/native --target brushmote-render
   echo "wait-quiet"
   echo "key alt+f"
   echo "key s"
-  echo "screenshot $out/save-dialog.png Save Session Script"
+  echo "screenshot Z:$PWD/$out/save-dialog.png Save Session Script"
   printf 'type Z:%s\\%s\\session.txt\n' "${PWD//\//\\}" "${out//\//\\}"
   echo "key enter"
   echo "sleep 1000"

@@ -121,7 +121,7 @@ TEST_F(SessionScriptTest, DrivenSessionsSavedThroughTheMenuReplayToTheHostsPictu
        {"\ntool erase\n", "\ntool blur\n", "\nundo\n", "\nredo\n", "\nclear\n",
         "\nerase-particles\n", "\nspray Count "}},
       {"busy", Busy, {"\ncolor fore ", "\nundo\n", "\nredo\n"}},
-      {"options", SetOptions(Folder, 5, 3, 2) + Everything, {"\nhistory 2\n"}},
+      {"options", SetOptions(Folder, 1, 3, 2) + Everything, {"\nhistory 2\n"}},
   };
   for (const auto &session : sessions) {
     DriveAndReplay(session.name, session.steps);
@@ -133,10 +133,10 @@ TEST_F(SessionScriptTest, DrivenSessionsSavedThroughTheMenuReplayToTheHostsPictu
   }
 }
 
-// The same session with engine turns 40 ms apart instead of 1: its script replays to its own
-// result exactly, whatever the pace.
+// The same session with engine turns 120 ms apart instead of the usual 40: its script replays
+// to its own result exactly, whatever the pace.
 TEST_F(SessionScriptTest, ASlowerTurnIntervalReplaysToItsOwnResult) {
-  DriveAndReplay("slow", SetOptions(Folder, 40, 1, 100) + Everything);
+  DriveAndReplay("slow", SetOptions(Folder, 120, 1, 100) + Everything);
 }
 
 } // namespace
