@@ -15,10 +15,18 @@ cmake --build build/windows -j"$jobs" --target brushmote brushmote-host
 # Each driven run starts from the default settings, in a settings folder of its own (the
 # settings path names a file in that folder).
 fresh() { rm -rf "out/settings-$1" && mkdir -p "out/settings-$1" && echo "Z:$PWD/out/settings-$1/settings"; }
-rm -f out/demo-window.png
+rm -f out/demo-window.png out/demo-session.txt
+# The session is saved through File > Save Session Script at the end, its name typed into the
+# save dialog.
+{
+  cat examples/drive/demo.txt
+  printf 'wait-quiet\nkey alt+f\nkey s\nscreenshot Z:%s/out/save-session-dialog.png Save Session Script\n' "$PWD"
+  printf 'type Z:%s\\out\\demo-session.txt\nkey enter\nsleep 800\n' "${PWD//\//\\}"
+} >out/demo-drive.txt
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
-  --settings "$(fresh demo)" --drive examples/drive/demo.txt "Z:$PWD/out/demo-host.png"
-echo "The plug-in's result: out/demo-host.png; its window: out/demo-window.png"
+  --settings "$(fresh demo)" --drive out/demo-drive.txt "Z:$PWD/out/demo-host.png"
+echo "The plug-in's result: out/demo-host.png; its window: out/demo-window.png; the session" \
+  "as a stroke script: out/demo-session.txt"
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
   --settings "$(fresh general)" --drive examples/drive/general-panel.txt \
   "Z:$PWD/out/demo-general-host.png"
@@ -50,6 +58,19 @@ render=build/native/tools/render/brushmote-render
 "$render" examples/strokes/blur.txt out/demo-blur.png
 echo "Strokes painted by the particle engine: out/demo-paint.png, out/demo-paint-erase.png," \
   "out/demo-blur.png"
+
+# The driven session replayed from its saved script on the same (embedded) picture, with a
+# frame every 4 turns, gives the host's result byte for byte; the frames become a time-lapse.
+rm -rf out/timelapse && mkdir -p out/timelapse
+"$render" --frames 8 out/timelapse out/demo-session.txt out/demo-replay.png
+if cmp -s out/demo-host.png out/demo-replay.png; then
+  echo "The saved session replays to the host's result exactly: out/demo-replay.png"
+else
+  echo "The saved session's replay differs from the host's result" >&2
+  exit 1
+fi
+tools/timelapse.sh out/timelapse out/demo-timelapse 20
+echo "The session as a time-lapse: out/demo-timelapse.mp4, out/demo-timelapse.gif"
 
 # The preset catalog, and a contact sheet with one stroke of each of its sprays.
 cmake --build build/native -j"$jobs" --target brushmote-presets brushmote-contact-sheet

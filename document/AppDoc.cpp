@@ -133,6 +133,23 @@ void AppDoc::OnCreateDocument() {
   m.Created = true;
 }
 
+void AppDoc::OpenPicture(const Image &picture) {
+  AppDocMember &m = *Member;
+  if (picture.GetBytesPerPixel() != 4)
+    throw Exception(ErrorImageSize);
+  m.Created = false;
+  m.Closed = false;
+  m.PictureWidth = picture.GetWidth();
+  m.PictureHeight = picture.GetHeight();
+  m.Engine.SetPictureSize(m.PictureWidth, m.PictureHeight);
+  m.Picture.CopyFrom(picture);
+  m.PreviousPicture.CopyFrom(picture);
+  m.Unrecorded = NoRect;
+  m.Undisplayed = m.Whole();
+  m.KnownWrites = m.Picture.GetWriteCount();
+  m.Created = true;
+}
+
 void AppDoc::OnCloseDocument() {
   AppDocMember &m = *Member;
   if (!m.Created)

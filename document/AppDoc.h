@@ -51,6 +51,9 @@ public:
   // Sizes the engine and the picture for the host's picture and loads it; the loaded picture
   // is the first recorded state.
   void OnCreateDocument() override;
+  // As OnCreateDocument, with a copy of a 4-bytes-a-pixel picture instead of the host's (for
+  // replaying a stroke script); a picture of another kind throws code 11.
+  void OpenPicture(const Image &picture);
   // Hands the picture, as it is at this moment, back to the host. A document whose creation
   // did not complete hands nothing back, so the host keeps its own picture. The document is
   // then closed: its recorded state and the engine's grids are released first, and turns,

@@ -77,6 +77,7 @@ const COMMAND_FORM Forms[] = {
     {"click-view", DRIVE_OP::ClickView, 2, 2, false},
     {"middle-drag", DRIVE_OP::MiddleDrag, 5, 5, false},
     {"close", DRIVE_OP::Close, 0, 0, false},
+    {"memory", DRIVE_OP::Memory, 0, 0, false},
 };
 
 std::string Lower(std::string text) {
@@ -251,6 +252,15 @@ bool ParseStep(const std::string &command, const std::vector<std::string> &words
         return false;
       }
     }
+    return true;
+  }
+  if (command == "type") {
+    step.Op = DRIVE_OP::Type;
+    if (words.empty()) {
+      error = "type takes the text to type";
+      return false;
+    }
+    step.File = JoinWords(words, 0);
     return true;
   }
   if (command == "click") {

@@ -23,6 +23,12 @@
 //                              windows to draw themselves again first
 //   click ID TITLE             a left click in the middle of the control ID of the run's
 //                              window with that title (a panel or a dialog)
+//   type TEXT                  types the rest of the line (words joined by one blank) as key
+//                              input, character by character, into whatever window has the
+//                              keyboard (a file name into a save dialog, say)
+//   memory                     prints the process's working set, private bytes, its counts of GDI
+//                              and USER objects and its windows (children included), with the
+//                              line, for watching a long session
 //   close                      closes the main window and waits until it is gone
 //
 // "#" starts a comment; blank lines are skipped.
@@ -54,7 +60,9 @@ enum class DRIVE_OP {
   MiddleDrag,
   Snapshot,
   DesktopShot,
-  PenDrag
+  PenDrag,
+  Type,
+  Memory
 };
 
 // Virtual-key codes of the modifiers, as the system numbers them.
@@ -67,7 +75,7 @@ struct DRIVE_STEP {
   double Pressures[2] = {};       // a pen drag's pressures at its start and end
   int32_t Key = 0;                // virtual-key code of the key step
   std::vector<int32_t> Modifiers; // virtual-key codes held around the key, in script order
-  std::string File;               // the screenshot's file name
+  std::string File;               // the screenshot's file name, or the text a type step types
   std::string Window;             // the title of the window of a click or screenshot
 };
 

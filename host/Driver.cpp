@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,11 @@ struct DriverMember {
   // Presses (or lets go of) one key; held keys are let go at the end of the script.
   void HoldKey(int32_t key, bool hold);
   void Keys(const std::vector<int32_t> &keys, bool down);
+  // Each character as the keys that give it on the keyboard (Shift held where needed), or as a
+  // character of its own where no key gives it.
+  void Type(const std::string &text);
+  // One line of the process's memory and window-system objects on standard output.
+  void Memory(int32_t line);
   void Wheel(const DRIVE_STEP &step);
   void ClickView(const DRIVE_STEP &step);
   std::vector<int32_t> Held;
@@ -199,6 +206,10 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
     return Screenshot(step.File, "", false, true);
   case DRIVE_OP::Click:
     return Click(v[0], step.Window);
+  case DRIVE_OP::Type:
+    return Type(step.File);
+  case DRIVE_OP::Memory:
+    return Memory(step.Line);
   case DRIVE_OP::Close:
     return Close();
   }
@@ -355,6 +366,77 @@ void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
   if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the key input"};
   Sleep(SettleMs);
+}
+
+void DriverMember::Type(const std::string &text) {
+  BringForward();
+  for (const char c : text) {
+    std::vector<INPUT> inputs;
+    const SHORT scan = VkKeyScanA(c);
+    if (scan == -1) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = static_cast<unsigned char>(c);
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      inputs.push_back(input);
+      input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      inputs.push_back(input);
+    } else {
+      const int32_t key = scan & 0xFF;
+      const bool shift = (scan & 0x100) != 0;
+      if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, false));
+      inputs.push_back(KeyInput(key, false));
+      inputs.push_back(KeyInput(key, true));
+      if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, true));
+    }
+    const UINT count = static_cast<UINT>(inputs.size());
+    if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+      throw StepFailure{"the system refused the key input"};
+    Sleep(5);
+  }
+  Sleep(SettleMs);
+}
+
+// Windows of this process, child windows included: Wine answers GetGuiResources with 0, so a
+// growing count of windows is what shows objects left behind there.
+static int32_t CountProcessWindows() {
+  struct Counter {
+    static BOOL CALLBACK Child(HWND, LPARAM count) {
+      ++*reinterpret_cast<int32_t *>(count);
+      return TRUE;
+    }
+    static BOOL CALLBACK Top(HWND window, LPARAM count) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(window, &process);
+      if (process == GetCurrentProcessId()) {
+        ++*reinterpret_cast<int32_t *>(count);
+        EnumChildWindows(window, &Child, count);
+      }
+      return TRUE;
+    }
+  };
+  int32_t count = 0;
+  EnumWindows(&Counter::Top, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+void DriverMember::Memory(int32_t line) {
+  Sync(); // what was sent before has been handled
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
+                       sizeof counters);
+  std::printf("memory line %d: working set %llu KB, private %llu KB, GDI objects %lu, USER "
+              "objects %lu, windows %d\n",
+              static_cast<int>(line),
+              static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
+              static_cast<unsigned long long>(counters.PrivateUsage / 1024),
+              GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+              static_cast<int>(CountProcessWindows()));
+  std::fflush(stdout);
 }
 
 void DriverMember::HoldKey(int32_t key, bool hold) {

@@ -171,8 +171,8 @@ int32_t ReadWholeFile(const char *path, std::vector<unsigned char> &bytes) {
   }
 }
 
-// Writes the bytes to a new file beside `path` and, once they are all on the disk, puts it in
-// the place of `path`. The new file is removed again on any failure.
+} // namespace
+
 void ReplaceFileContents(const char *path, const std::vector<unsigned char> &bytes) {
   // A name no file has yet; should a hundred be taken, creating the last one fails with the
   // system's own reason.
@@ -205,8 +205,6 @@ void ReplaceFileContents(const char *path, const std::vector<unsigned char> &byt
     throw FileException(ErrorSystem, error, path);
   }
 }
-
-} // namespace
 
 struct SprayCatalogMember {
   std::vector<CATALOG_ENTRY> Entries; // in case-insensitive order of their names

@@ -129,4 +129,9 @@ bool OpenCatalog(SprayCatalog &catalog, const char *currentPath, const char *cho
 // SprayCatalog::Read does, and a file that cannot be opened throws code 1.
 bool LoadCatalogEntry(const char *path, const char *name, SPRAYSTYLE &style);
 
+// Writes the bytes to a new file beside `path` and, once they are all on the disk, puts it in
+// the place of `path`, so that `path` is either the old file or the whole new one. The new file
+// is removed again on any failure, which throws app::FileException naming `path`.
+void ReplaceFileContents(const char *path, const std::vector<unsigned char> &bytes);
+
 } // namespace app

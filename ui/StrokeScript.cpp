@@ -1,5 +1,6 @@
 #include "ui/StrokeScript.h"
 
+#include "document/AppDoc.h"
 #include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/ColorStyle.h"
@@ -355,11 +356,20 @@ void ParseDrag(const LineReader &r, STROKE_COMMAND &c) {
   c.Values[2] = r.Integer(3, 1, StrokeScriptMaxTurns);
 }
 
-// Replays commands on one picture and one engine, as the picture view would drive them.
+void ParseSession(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Integer(1, StrokeSessionVersion, StrokeSessionVersion);
+}
+
+void ParseHistory(const LineReader &r, STROKE_COMMAND &c) {
+  c.Values[0] = r.Integer(1, 0, 2147483647.0);
+}
+
+// Replays commands on one painting document (its picture, engine and history), as the picture
+// view would drive them.
 class StrokeRunner {
 public:
-  StrokeRunner(Image &picture, Core &engine, app::Session &session)
-      : Picture(picture), Engine(engine), Session(session) {}
+  StrokeRunner(AppDoc &document, app::Session &session)
+      : Document(document), Engine(document.GetEngine()), Session(session) {}
 
   // Ends a stroke left open (by a failure) while the engine still exists.
   ~StrokeRunner() {
@@ -387,10 +397,11 @@ public:
     Settle(line);
   }
 
-  // The pointer moves to (x, y), and the tool hears of it with the event `code`.
+  // The pointer moves to (x, y), and the tool hears of it with the event `code` (none: -1).
   void Point(double x, double y, int32_t code) {
     Pointer = {x, y};
-    Send(code);
+    if (code >= 0)
+      Send(code);
   }
 
   // N turns while the pointer moves in even steps to (x, y).
@@ -405,30 +416,54 @@ public:
 
   // One view turn: the engine's turn on the picture, then the tool's turn event.
   void Turn() {
-    Engine.Turn(Picture, Session.General());
+    Document.Turn();
     ++Turns;
     Send(ToolEventTurn);
+    if (FrameEvery > 0 && Turns % FrameEvery == 0)
+      (*Frame)(Document.GetPicture(), Turns);
+  }
+
+  void SetFrames(int32_t every, const StrokeScript::FrameFunction *frame) {
+    FrameEvery = every;
+    Frame = frame;
   }
 
   void Send(int32_t code) {
-    TOOL_EVENT event = {Pointer, &Picture, &Engine, code, 0, nullptr, nullptr};
+    TOOL_EVENT event = {Pointer, &Document.GetPicture(), &Engine, code, 0, nullptr, nullptr};
     event.Pressure = Pressure;
     Session.DispatchToolEvent(event);
   }
 
   void SetPressure(double pressure) { Pressure = pressure; }
 
+  // Undo and redo as the view allows them: only with no particles left, and only when there is
+  // a step to take (a recording that names one the history lacks went wrong somewhere).
+  void Replay(bool undo, int32_t line) {
+    if (Engine.HasParticles())
+      throw StrokeScriptError(line,
+                              std::string(undo ? "undo" : "redo") + " while particles are alive");
+    if (!(undo ? Document.CanUndo() : Document.CanRedo()))
+      throw StrokeScriptError(line, undo ? "nothing to undo" : "nothing to redo");
+    if (undo)
+      Document.Undo();
+    else
+      Document.Redo();
+  }
+
+  AppDoc &GetDocument() { return Document; }
   Core &GetEngine() { return Engine; }
   app::Session &GetSession() { return Session; }
   int32_t GetTurns() const { return Turns; }
 
 private:
-  Image &Picture;
+  AppDoc &Document;
   Core &Engine;
   app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
   double Pressure = 1.0; // the pen's, from the last pressure command; a mouse presses fully
   int32_t Turns = 0;
+  int32_t FrameEvery = 0;
+  const StrokeScript::FrameFunction *Frame = nullptr;
 };
 
 // Runners: a command's effect.
@@ -512,6 +547,43 @@ void RunDrag(StrokeRunner &runner, const STROKE_COMMAND &c) {
 }
 
 void RunUp(StrokeRunner &runner, const STROKE_COMMAND &) { runner.Send(ToolEventButtonUp); }
+
+void RunCancel(StrokeRunner &runner, const STROKE_COMMAND &) { runner.Send(ToolEventCancel); }
+
+// One view turn with the pointer at (x, y): the engine's turn, then the tool's turn event there.
+void RunStep(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  runner.Point(c.Values[0], c.Values[1], -1);
+  runner.Turn();
+}
+
+void RunHistory(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  OPTIONS options = runner.GetSession().Options();
+  options.HistoryMax = static_cast<int32_t>(c.Values[0]);
+  runner.GetSession().SetOptions(options);
+  runner.GetDocument().TrimHistory();
+}
+
+void RunRecord(StrokeRunner &runner, const STROKE_COMMAND &) {
+  runner.GetDocument().RecordChange();
+}
+
+void RunUndo(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.Replay(true, c.Line); }
+
+void RunRedo(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.Replay(false, c.Line); }
+
+// As the Clear command: a quiet engine records the cleared picture at once, a busy one when it
+// falls quiet.
+void RunClear(StrokeRunner &runner, const STROKE_COMMAND &) {
+  runner.GetDocument().ClearPicture();
+  if (!runner.GetEngine().HasParticles())
+    runner.GetDocument().RecordChange();
+}
+
+void RunNothing(StrokeRunner &, const STROKE_COMMAND &) {}
+
+void RunEraseParticles(StrokeRunner &runner, const STROKE_COMMAND &) {
+  runner.GetDocument().EraseParticles();
+}
 
 void RunSettle(StrokeRunner &runner, const STROKE_COMMAND &c) { runner.Settle(c.Line); }
 
@@ -612,6 +684,16 @@ const COMMAND_ROW Commands[] = {
     {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag},
     {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing},
     {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing},
+    {"cancel", 0, 0, "cancel", ParseNothing, RunCancel, WriteNothing},
+    {"step", 2, 2, "step X Y", ParsePosition, RunStep, WritePosition},
+    {"history", 1, 1, "history ENTRIES", ParseHistory, RunHistory, WriteFirstValue},
+    {"record", 0, 0, "record", ParseNothing, RunRecord, WriteNothing},
+    {"undo", 0, 0, "undo", ParseNothing, RunUndo, WriteNothing},
+    {"redo", 0, 0, "redo", ParseNothing, RunRedo, WriteNothing},
+    {"clear", 0, 0, "clear", ParseNothing, RunClear, WriteNothing},
+    {"erase-particles", 0, 0, "erase-particles", ParseNothing, RunEraseParticles, WriteNothing},
+    {"session", 1, 1, "session VERSION", ParseSession, RunNothing, WriteFirstValue},
+    {"end", 0, 0, "end", ParseNothing, RunNothing, WriteNothing},
 };
 
 const COMMAND_ROW *FindCommand(const std::string &word) {
@@ -640,6 +722,10 @@ public:
 
 struct StrokeScriptMember {
   CANVAS Canvas{false, 0, 0, 0};
+  int32_t FrameEvery = 0;
+  StrokeScript::FrameFunction Frame;
+  bool Session = false; // a recorded session: its last line must be "end"
+  bool Ended = false;
   std::vector<STROKE_COMMAND> Commands;
   int32_t LineCount = 0;
 };
@@ -681,6 +767,19 @@ void ReadLine(StrokeScriptMember &parsed, int32_t number, const std::string &lin
   c.Command = row;
   c.Line = number;
   row->Parse(r, c);
+  // A recorded session is framed by "session" and "end", so that a script cut anywhere is
+  // known as such.
+  if (parsed.Ended)
+    r.Fail("nothing may follow the session's end");
+  if (std::strcmp(row->Name, "session") == 0) {
+    if (!parsed.Commands.empty() || parsed.Canvas.Present)
+      r.Fail("session must come first");
+    parsed.Session = true;
+  } else if (std::strcmp(row->Name, "end") == 0) {
+    if (!parsed.Session)
+      r.Fail("end without a session line");
+    parsed.Ended = true;
+  }
   if (row->Run != nullptr) {
     parsed.Commands.push_back(c);
     return;
@@ -700,7 +799,11 @@ void StrokeScript::Parse(const std::string &text) {
   int32_t number = 0;
   while (std::getline(lines, line))
     ReadLine(parsed, ++number, line);
+  if (parsed.Session && !parsed.Ended)
+    throw StrokeScriptError(number, "the session has no end line: the script was cut short");
   parsed.LineCount = number;
+  parsed.FrameEvery = Member->FrameEvery; // the frames belong to the runs, not to the text
+  parsed.Frame = std::move(Member->Frame);
   *Member = std::move(parsed);
 }
 
@@ -739,31 +842,29 @@ void StrokeScript::SetCanvas(int32_t width, int32_t height, uint32_t color) {
              ColorText(color));
 }
 
-void StrokeScript::AppendSeed(uint32_t seed) { AppendLine("seed " + std::to_string(seed)); }
-
-void StrokeScript::AppendTool(int32_t tool) {
+std::string StrokeScript::ToolLine(int32_t tool) {
   if (tool < 0 || tool >= ToolCount)
     throw StrokeScriptError(0, "unknown tool " + std::to_string(tool));
-  AppendLine("tool " + LowerCase(GetToolInfo(tool).Name));
+  return "tool " + LowerCase(GetToolInfo(tool).Name);
 }
 
-void StrokeScript::AppendColor(int32_t slot, uint32_t color) {
-  AppendLine(std::string(slot == 0 ? "color fore " : "color back ") + ColorText(color));
+std::string StrokeScript::ColorLine(int32_t slot, uint32_t color) {
+  return std::string(slot == 0 ? "color fore " : "color back ") + ColorText(color);
 }
 
-void StrokeScript::AppendColoring(int32_t coloring) {
+std::string StrokeScript::ColoringLine(int32_t coloring) {
   if (coloring < 0 || coloring >= ColoringCount)
     throw StrokeScriptError(0, "unknown coloring " + std::to_string(coloring));
-  AppendLine("coloring " + std::string(ColoringNames[coloring]));
+  return "coloring " + std::string(ColoringNames[coloring]);
 }
 
-void StrokeScript::AppendUseFore(bool on) { AppendLine(on ? "usefore on" : "usefore off"); }
+std::string StrokeScript::UseForeLine(bool on) { return on ? "usefore on" : "usefore off"; }
 
-void StrokeScript::AppendCycleLength(int32_t turns) {
-  AppendLine("cyclelength " + std::to_string(turns));
+std::string StrokeScript::CycleLengthLine(int32_t turns) {
+  return "cyclelength " + std::to_string(turns);
 }
 
-void StrokeScript::AppendSpray(int32_t row, bool y, double value) {
+std::string StrokeScript::SprayLine(int32_t row, bool y, double value) {
   if (row < 0 || row >= SprayValueCount)
     throw StrokeScriptError(0, "no spray setting " + std::to_string(row));
   STROKE_COMMAND c{};
@@ -771,24 +872,28 @@ void StrokeScript::AppendSpray(int32_t row, bool y, double value) {
   c.Values[0] = value;
   std::string line = "spray";
   WriteSetting(line, SprayFields[row], c);
-  AppendLine(line);
+  return line;
 }
 
-void StrokeScript::AppendPen(int32_t row, double value) {
+std::string StrokeScript::PenLine(int32_t row, double value) {
   if (row < 0 || row >= PenValueCount)
     throw StrokeScriptError(0, "no pen setting " + std::to_string(row));
   STROKE_COMMAND c{};
   c.Values[0] = value;
   std::string line = "pen";
   WriteSetting(line, PenFields[row], c);
-  AppendLine(line);
+  return line;
 }
 
-void StrokeScript::AppendPressure(double pressure) {
-  AppendLine("pressure " + NumberText(pressure));
+void StrokeScript::AppendPen(int32_t row, double value) { AppendLine(PenLine(row, value)); }
+
+std::string StrokeScript::PressureLine(double pressure) {
+  return "pressure " + NumberText(pressure);
 }
 
-void StrokeScript::AppendGeneral(int32_t row, bool y, double value) {
+void StrokeScript::AppendPressure(double pressure) { AppendLine(PressureLine(pressure)); }
+
+std::string StrokeScript::GeneralLine(int32_t row, bool y, double value) {
   if (row < 0 || row >= GeneralValueCount)
     throw StrokeScriptError(0, "no general setting " + std::to_string(row));
   STROKE_COMMAND c{};
@@ -796,30 +901,55 @@ void StrokeScript::AppendGeneral(int32_t row, bool y, double value) {
   c.Values[0] = value;
   std::string line = "general";
   WriteSetting(line, GeneralFields[row], c);
-  AppendLine(line);
+  return line;
+}
+
+std::string StrokeScript::PointLine(const char *command, double x, double y) {
+  return std::string(command) + " " + NumberText(x) + " " + NumberText(y);
+}
+
+void StrokeScript::AppendSeed(uint32_t seed) { AppendLine("seed " + std::to_string(seed)); }
+
+void StrokeScript::AppendTool(int32_t tool) { AppendLine(ToolLine(tool)); }
+
+void StrokeScript::AppendColor(int32_t slot, uint32_t color) { AppendLine(ColorLine(slot, color)); }
+
+void StrokeScript::AppendColoring(int32_t coloring) { AppendLine(ColoringLine(coloring)); }
+
+void StrokeScript::AppendUseFore(bool on) { AppendLine(UseForeLine(on)); }
+
+void StrokeScript::AppendCycleLength(int32_t turns) { AppendLine(CycleLengthLine(turns)); }
+
+void StrokeScript::AppendSpray(int32_t row, bool y, double value) {
+  AppendLine(SprayLine(row, y, value));
+}
+
+void StrokeScript::AppendGeneral(int32_t row, bool y, double value) {
+  AppendLine(GeneralLine(row, y, value));
 }
 
 void StrokeScript::AppendPreset(const std::string &file, const std::string &name) {
   AppendLine("preset " + file + " " + name);
 }
 
-void StrokeScript::AppendDown(double x, double y) {
-  AppendLine("down " + NumberText(x) + " " + NumberText(y));
-}
+void StrokeScript::AppendDown(double x, double y) { AppendLine(PointLine("down", x, y)); }
 
-void StrokeScript::AppendMove(double x, double y) {
-  AppendLine("move " + NumberText(x) + " " + NumberText(y));
-}
+void StrokeScript::AppendMove(double x, double y) { AppendLine(PointLine("move", x, y)); }
 
 void StrokeScript::AppendTurn(int32_t turns) { AppendLine("turn " + std::to_string(turns)); }
 
 void StrokeScript::AppendDrag(double x, double y, int32_t turns) {
-  AppendLine("drag " + NumberText(x) + " " + NumberText(y) + " " + std::to_string(turns));
+  AppendLine(PointLine("drag", x, y) + " " + std::to_string(turns));
 }
 
 void StrokeScript::AppendUp() { AppendLine("up"); }
 
 void StrokeScript::AppendSettle() { AppendLine("settle"); }
+
+void StrokeScript::SetFrames(int32_t every, FrameFunction frame) {
+  Member->FrameEvery = every;
+  Member->Frame = std::move(frame);
+}
 
 STROKE_RESULT StrokeScript::Run(Image &picture) const {
   Session session;
@@ -840,15 +970,25 @@ STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
   } else if (picture.GetBytesPerPixel() != 4) {
     throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
   }
-  Core engine(session.Seed());
-  engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
-  engine.SetMode(session.Tool());
+  AppDoc document(session);
+  document.OpenPicture(picture);
+  document.GetEngine().SetMode(session.Tool());
   EmissionCounter counter;
-  StrokeRunner runner(picture, engine, session);
-  for (const STROKE_COMMAND &c : m.Commands)
-    c.Command->Run(runner, c);
-  runner.Finish(m.LineCount);
-  return {runner.GetTurns(), counter.Count};
+  STROKE_RESULT result{};
+  {
+    StrokeRunner runner(document, session);
+    const bool frames = m.FrameEvery > 0 && m.Frame;
+    if (frames)
+      runner.SetFrames(m.FrameEvery, &m.Frame);
+    for (const STROKE_COMMAND &c : m.Commands)
+      c.Command->Run(runner, c);
+    runner.Finish(m.LineCount);
+    result = {runner.GetTurns(), counter.Count};
+    if (frames)
+      m.Frame(document.GetPicture(), result.Turns);
+  }
+  picture.CopyFrom(document.GetPicture());
+  return result;
 }
 
 } // namespace app

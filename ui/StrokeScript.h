@@ -39,13 +39,33 @@
 //                              event at the pointer position
 //   drag X Y N                 N turns while the pointer moves in even steps to (X, Y)
 //   up                         the left button goes up
+//   cancel                     the stroke is cancelled (the view lost the mouse)
 //   settle                     turns until every particle has died
+//
+// Commands of a recorded painting session (see SessionRecorder), which replay what the view
+// did to the painting document:
+//
+//   step X Y                   one turn with the pointer at (X, Y): the engine's turn, then the
+//                              tool's turn event there
+//   history N                  the history keeps at most N entries (HistoryMax; 0: none);
+//                              entries beyond that are dropped at once
+//   record                     the change since the last history entry becomes one entry, as
+//                              when the view finds the engine fallen quiet
+//   undo, redo                 one history entry back or forward; refused while particles are
+//                              alive or when there is no such entry
+//   clear                      the picture becomes transparent black (recorded at once when no
+//                              particles are alive)
+//   erase-particles            every particle is erased
+//   session 1                  first line of a recorded session (the format's version); such a
+//                              script must end with the line "end", so that one cut short
+//   end                        anywhere is refused
 //
 // Settings take effect at the next stroke, as they do from the panels. At the end of a script
 // the button is released and the engine settles.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,9 +92,10 @@ struct STROKE_RESULT {
 
 // Limits that keep a script's run finite.
 enum : int32_t {
-  StrokeScriptMaxTurns = 100000,     // turns of one turn, drag or settle command
-  StrokeScriptMaxCanvasSide = 4096,  // canvas width and height
-  StrokeScriptMaxCoordinate = 100000 // |X| and |Y| of pointer positions
+  StrokeScriptMaxTurns = 100000,      // turns of one turn, drag or settle command
+  StrokeScriptMaxCanvasSide = 4096,   // canvas width and height
+  StrokeScriptMaxCoordinate = 100000, // |X| and |Y| of pointer positions
+  StrokeSessionVersion = 1            // the version a session line names
 };
 
 struct StrokeScriptMember;
@@ -126,6 +147,20 @@ public:
   void AppendUp();
   void AppendSettle();
 
+  // Command lines as the writer writes them (without a line end), for writing a script line by
+  // line without holding its commands, as a session's recording does. `command` of PointLine is
+  // down, move or step.
+  static std::string ToolLine(int32_t tool);
+  static std::string ColorLine(int32_t slot, uint32_t color);
+  static std::string ColoringLine(int32_t coloring);
+  static std::string UseForeLine(bool on);
+  static std::string CycleLengthLine(int32_t turns);
+  static std::string SprayLine(int32_t row, bool y, double value);
+  static std::string GeneralLine(int32_t row, bool y, double value);
+  static std::string PenLine(int32_t row, double value);
+  static std::string PressureLine(double pressure);
+  static std::string PointLine(const char *command, double x, double y);
+
   // Replays the script on the picture (replaced by the canvas, if the script has one; else
   // it must be 4 bytes a pixel) with a new engine started from the session's seed and set to
   // its current tool, until every particle has died. The script's settings commands change the
@@ -135,6 +170,11 @@ public:
   // Run on a new session: the default settings, the Paint tool and seed 1, so that the result
   // depends only on the script.
   STROKE_RESULT Run(Image &picture) const;
+
+  // Runs from now on show the picture to `frame` after every `every` turns (with the number of
+  // turns run) and once more when the run has ended; every < 1 or no function shows nothing.
+  using FrameFunction = std::function<void(const Image &picture, int32_t turns)>;
+  void SetFrames(int32_t every, FrameFunction frame);
 
 private:
   std::unique_ptr<StrokeScriptMember> Member;

@@ -28,6 +28,9 @@ void Application::Start(HWND ownerWindow) {
   Registry store;
   BeginSettingsStore(store, true);
   Member->Session.Exchange(store);
+  // Each run paints from a sequence of its own; a saved session script names the seed, so the
+  // run can be repainted exactly.
+  Member->Session.SetSeed(GetTickCount());
   BuildUserInterface(store, ownerWindow, Member->Session);
 }
 

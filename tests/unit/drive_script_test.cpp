@@ -41,7 +41,8 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
                              "middle-drag 1 2 30 40 90\n"
                              "snapshot now.png\n"
                              "screenshot-desktop all.png\n"
-                             "pen-drag 70 300 0.1 670 310 1.0 240\n";
+                             "pen-drag 70 300 0.1 670 310 1.0 240\n"
+                             "type Z:\\out\\My  Session.txt\n";
   std::vector<DRIVE_STEP> steps;
   std::string error;
   ASSERT_TRUE(app::ParseDriveScript(script, steps, error)) << error;
@@ -77,6 +78,7 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
       {DRIVE_OP::Snapshot, 27, {}},
       {DRIVE_OP::DesktopShot, 28, {}},
       {DRIVE_OP::PenDrag, 29, {70, 300, 670, 310, 240}},
+      {DRIVE_OP::Type, 30, {}},
   };
   ASSERT_EQ(steps.size(), std::size(expected));
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -104,6 +106,7 @@ TEST(DriveScript, EveryCommandWithCommentsAndDefaults) {
   EXPECT_EQ(steps[25].File, "all.png");
   EXPECT_EQ(steps[26].Pressures[0], 0.1);
   EXPECT_EQ(steps[26].Pressures[1], 1.0);
+  EXPECT_EQ(steps[27].File, "Z:\\out\\My Session.txt"); // as typed, words one blank apart
 }
 
 TEST(DriveScript, BadLinesAreNamed) {
@@ -133,6 +136,7 @@ TEST(DriveScript, BadLinesAreNamed) {
       {"click 1305\n", "line 1: click takes a control id and a window title"},
       {"click ok General Status\n", "line 1: click takes a control id and a window title"},
       {"close now\n", "line 1: close takes no arguments"},
+      {"type\n", "line 1: type takes the text to type"},
       {"wheel 1 2\n", "line 1: wheel takes 3 numbers"},
       {"middle-drag 0 0 5 5 -1\n", "line 1: a time cannot be negative"},
       {"hold\n", "line 1: hold takes one key name such as space"},

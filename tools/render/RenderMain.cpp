@@ -1,8 +1,10 @@
 // brushmote-render: paints a picture with a stroke script and writes the result as a PNG once
 // every particle has died.
 //
-//   brushmote-render [--picture IN.png|IN.bmp] SCRIPT OUT.png
+//   brushmote-render [--picture IN.png|IN.bmp] [--frames EVERY DIR] SCRIPT OUT.png
 //
+// --frames writes the picture after every EVERY turns, and once more at the end, as numbered
+// PNGs DIR/frame-000001.png, ... (the folder must exist), for a time-lapse of the painting.
 // Without --picture (and without a canvas line in the script) the built-in default picture is
 // painted. Exit codes: 0 success, 1 a bad script, 2 bad arguments or a file that cannot be read
 // or written, 3 a failure while painting.
@@ -12,26 +14,39 @@
 #include "ui/StrokeScript.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: brushmote-render [--picture IN.png] SCRIPT OUT.png\n");
+  std::fprintf(stderr,
+               "usage: brushmote-render [--picture IN.png] [--frames EVERY DIR] SCRIPT OUT.png\n");
   return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  std::string picturePath, scriptPath, outputPath;
+  std::string picturePath, scriptPath, outputPath, frameFolder;
+  long frameEvery = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--picture" || arg == "-p") {
       if (++i >= argc)
         return Usage();
       picturePath = argv[i];
+    } else if (arg == "--frames") {
+      if (i + 2 >= argc)
+        return Usage();
+      char *end = nullptr;
+      frameEvery = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || frameEvery < 1 || frameEvery > 1000000) {
+        std::fprintf(stderr, "brushmote-render: --frames takes a number of turns from 1\n");
+        return Usage();
+      }
+      frameFolder = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
@@ -71,6 +86,18 @@ int main(int argc, char **argv) {
     app::MakeDefaultPicture(picture);
   }
 
+  int32_t frames = 0;
+  std::string frameError;
+  if (frameEvery > 0) {
+    script.SetFrames(static_cast<int32_t>(frameEvery), [&](const app::Image &shown, int32_t) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame-%06d.png", static_cast<int>(++frames));
+      std::string error;
+      if (frameError.empty() && !app::WritePngFile(frameFolder + name, shown, error))
+        frameError = frameFolder + name + ": " + error;
+    });
+  }
+
   app::STROKE_RESULT result{};
   try {
     result = script.Run(picture);
@@ -86,6 +113,10 @@ int main(int argc, char **argv) {
     return 3;
   }
 
+  if (!frameError.empty()) {
+    std::fprintf(stderr, "%s\n", frameError.c_str());
+    return 2;
+  }
   if (!app::WritePngFile(outputPath, picture, error)) {
     std::fprintf(stderr, "%s: %s\n", outputPath.c_str(), error.c_str());
     return 2;

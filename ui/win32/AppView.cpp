@@ -11,9 +11,14 @@
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"
+#include "ui/SessionRecorder.h"
+#include "ui/SprayCatalog.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/FileDialog.h"
 #include "ui/win32/OptionsDialog.h"
 #include "ui/win32/TabletPen.h"
+
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +51,8 @@ struct AppViewMember {
   bool OutlineShown = false; // the brush outline is drawn at OutlineRect
   CONTENT_RECT OutlineRect = {};
   bool Tracking = false; // the view asked to hear when the pointer leaves it
+  // The session as a stroke script, from the initial update on.
+  std::unique_ptr<SessionRecorder> Recorder;
 };
 
 namespace {
@@ -191,6 +198,8 @@ void AppView::OnCommand(int32_t id, int32_t, HWND) {
     return PostToolBarUpdate();
   case IDM_ERASE_PARTICLES:
     return GetAppDoc().EraseParticles();
+  case IDM_SAVE_SESSION:
+    return SaveSessionScript();
   case IDM_ZOOM_OUT:
     return SetZoom(ZoomOut(Member->Zoom));
   case IDM_ZOOM_IN:
@@ -212,6 +221,7 @@ void AppView::OnInitialUpdate() {
   const CONTENT_POINT size = GetContentSize(GetLayout());
   SetContentSize(size.X, size.Y);
   GetAppDoc().GetEngine().SetMode(GetSession().Tool());
+  Member->Recorder = std::make_unique<SessionRecorder>(GetSession());
   UpdateTitle();
   Member->NotReady = false;
 }
@@ -369,13 +379,18 @@ void AppView::TurnStep() {
   }
   GetAppDoc().Turn();
   ++Member->Turns;
+  // The recording hears of the turn before a display step may record an entry after it.
+  TOOL_EVENT turn = MakeToolEvent(ToolEventTurn, LastMessagePosition(), 0);
+  if (Member->Recorder != nullptr) {
+    Member->Recorder->NoteToolEvent(turn);
+  }
   if (Member->TurnsSinceDisplay < std::numeric_limits<int32_t>::max()) {
     ++Member->TurnsSinceDisplay;
   }
   if (Member->TurnsSinceDisplay >= GetSession().Options().DisplayingInterval) {
     DisplayStep();
   }
-  SendToolEvent(ToolEventTurn, LastMessagePosition(), 0);
+  DispatchToolEvent(turn);
 }
 
 void AppView::DisplayStep() {
@@ -396,12 +411,15 @@ void AppView::DisplayStep() {
   Member->TurnsSinceDisplay = 0;
   if (!IsEngineBusy()) {
     Member->Quiet = true;
+    if (Member->Recorder != nullptr) {
+      Member->Recorder->NoteRecord();
+    }
     document.RecordChange();
     PostToolBarUpdate();
   }
 }
 
-void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
+TOOL_EVENT AppView::MakeToolEvent(int32_t code, POINT client, int32_t key) {
   AppDoc &document = GetAppDoc();
   const POINT scroll = GetScrollPosition();
   const CONTENT_POINT pixel =
@@ -413,6 +431,18 @@ void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
   event.EventCode = code;
   event.KeyCode = key;
   event.Pressure = Member->Pen.Pressure();
+  return event;
+}
+
+void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
+  TOOL_EVENT event = MakeToolEvent(code, client, key);
+  if (Member->Recorder != nullptr) {
+    Member->Recorder->NoteToolEvent(event);
+  }
+  DispatchToolEvent(event);
+}
+
+void AppView::DispatchToolEvent(TOOL_EVENT &event) {
   GetSession().DispatchToolEvent(event);
   const bool holding = GetCapture() == GetHandle();
   if (GetSession().IsToolCapturing() && !holding) {
@@ -480,6 +510,19 @@ void AppView::OnSelectTool(int32_t tool) {
   if (GetCapture() == GetHandle()) // the cancelled stroke held the mouse
     ReleaseCapture();
   PostToolBarUpdate();
+}
+
+void AppView::SaveSessionScript() {
+  if (Member->Recorder == nullptr) {
+    return;
+  }
+  FileDialog dialog(IDS_SESSION_FILE_TITLE, IDS_SESSION_FILE_FILTER, "", "txt",
+                    OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, GetHandle());
+  if (!dialog.ChooseFile() || dialog.GetFileName()[0] == '\0') {
+    return;
+  }
+  const std::string text = Member->Recorder->GetText();
+  ReplaceFileContents(dialog.GetFileName(), std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 void AppView::OnSelectMat(int32_t mat) {

@@ -10,6 +10,7 @@
 // particles at the last display step and no tool event has woken it since).
 #pragma once
 
+#include "document/Tools.h"
 #include "framework/win32/View.h"
 #include "ui/ViewLayout.h"
 
@@ -69,7 +70,12 @@ private:
   void OnPaint();
   void TurnStep();
   void DisplayStep();
+  // A tool event at a client position, in picture pixels as the tool receives it.
+  TOOL_EVENT MakeToolEvent(int32_t code, POINT client, int32_t key);
+  // Records the event, then hands it to the tool.
   void SendToolEvent(int32_t code, POINT client, int32_t key);
+  // Hands the event to the tool and follows its capture and the engine's waking.
+  void DispatchToolEvent(TOOL_EVENT &event);
   POINT LastMessagePosition() const;
   bool IsEngineBusy() const;
   bool WantsTurns() const;
@@ -78,6 +84,9 @@ private:
   void OnClear();
   void OnSelectTool(int32_t tool);
   void OnSelectMat(int32_t mat);
+  // File > Save Session Script: the recording so far, through the save dialog, written to a
+  // new file that then takes the chosen name's place.
+  void SaveSessionScript();
   void OnOptionsChanged();
   void RunOptionsDialog();
   LRESULT OnMouseMove(POINT client);
