@@ -550,8 +550,9 @@ void WriteDrag(std::string &line, const STROKE_COMMAND &c) {
 }
 
 // The commands: the word, the least and most arguments after it, the usage shown for a wrong
-// count, the parser of the arguments, the runner and the writer. The canvas has no runner: it
-// is the picture the script starts from, so it must come first.
+// count, the parser of the arguments, the runner, the writer and whether it moves or presses
+// the pointer. The canvas has no runner: it is the picture the script starts from, so it must
+// come before every command of the pointer.
 struct COMMAND_ROW {
   const char *Name;
   size_t Least;
@@ -560,26 +561,28 @@ struct COMMAND_ROW {
   void (*Parse)(const LineReader &, STROKE_COMMAND &);
   void (*Run)(StrokeRunner &, const STROKE_COMMAND &);
   void (*Write)(std::string &, const STROKE_COMMAND &);
+  bool Pointer;
 };
 
 const COMMAND_ROW Commands[] = {
-    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr, WriteCanvas},
-    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed, WriteFirstValue},
-    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool, WriteTool},
-    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor, WriteColor},
+    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr, WriteCanvas, false},
+    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed, WriteFirstValue, false},
+    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool, WriteTool, false},
+    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor, WriteColor, false},
     {"coloring", 1, 1, "coloring single|gradation|cycle|random", ParseColoring, RunColoring,
-     WriteColoring},
-    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore, WriteSwitch},
-    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength, WriteFirstValue},
-    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray},
-    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset},
-    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral},
-    {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition},
-    {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition},
-    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue},
-    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag},
-    {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing},
-    {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing},
+     WriteColoring, false},
+    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore, WriteSwitch, false},
+    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength, WriteFirstValue,
+     false},
+    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray, false},
+    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset, false},
+    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral, false},
+    {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition, true},
+    {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition, true},
+    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue, true},
+    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag, true},
+    {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing, true},
+    {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing, true},
 };
 
 const COMMAND_ROW *FindCommand(const std::string &word) {
@@ -608,6 +611,7 @@ public:
 
 struct StrokeScriptMember {
   CANVAS Canvas{false, 0, 0, 0};
+  bool PointerUsed = false; // a command of the pointer has been read
   std::vector<STROKE_COMMAND> Commands;
   int32_t LineCount = 0;
 };
@@ -651,10 +655,13 @@ void ReadLine(StrokeScriptMember &parsed, int32_t number, const std::string &lin
   row->Parse(r, c);
   if (row->Run != nullptr) {
     parsed.Commands.push_back(c);
+    parsed.PointerUsed = parsed.PointerUsed || row->Pointer;
     return;
   }
-  if (!parsed.Commands.empty() || parsed.Canvas.Present)
-    r.Fail("canvas must come first, and only once");
+  // Settings may stand before the canvas (the preview stroke is written after them); the
+  // pointer may not, since its positions are on the canvas.
+  if (parsed.Canvas.Present || parsed.PointerUsed)
+    r.Fail("canvas must come before the pointer's commands, and only once");
   parsed.Canvas = {true, static_cast<int32_t>(c.Values[0]), static_cast<int32_t>(c.Values[1]),
                    c.Color};
 }

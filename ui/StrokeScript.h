@@ -9,7 +9,9 @@
 // comment, and so is the rest of a line from a word that is just '#'. Commands:
 //
 //   canvas W H [#RRGGBB[AA]]   a blank picture of W x H (default opaque white) instead of the
-//                              given one; only before every other command
+//                              given one; once, and before every command of the pointer
+//                              (down, move, turn, drag, up, settle), so that settings
+//                              lines may stand before a stroke that brings its own canvas
 //   seed N                     restarts the random sequence (a run starts with seed 1)
 //   tool paint|erase|blur      switches the tool like the tool buttons: a stroke in progress is
 //                              cancelled and all particles are erased (the tool table's names,

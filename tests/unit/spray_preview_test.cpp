@@ -1,0 +1,140 @@
+#include "document/Session.h"
+#include "engine/ColorStyle.h"
+#include "engine/SprayStyle.h"
+#include "foundation/Image.h"
+#include "ui/SprayPreview.h"
+#include "ui/StrokeScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+size_t FieldSize(const app::FIELD &f) {
+  switch (f.Type) {
+  case app::FieldPoint:
+    return 16;
+  case app::FieldDouble:
+    return 8;
+  case app::FieldInt:
+    return 4;
+  case app::FieldByte:
+    return 1;
+  case app::FieldBool:
+    return sizeof(bool);
+  }
+  return 0;
+}
+
+// A spray far from the defaults, with values that need every digit to read back.
+app::SPRAYSTYLE OddSpray() {
+  app::SPRAYSTYLE s = app::DefaultSprayStyle();
+  s.Count = 7;
+  s.Size = 9;
+  s.Life = 33;
+  s.Velocity = {1.0 / 3.0, -2.718281828459045};
+  s.VelocityWidth = 77.7;
+  s.Repulsion = 0.1;
+  s.Viscosity = 0.65;
+  s.UseSpin = true;
+  s.SpinAngle = 0.30000000000000004;
+  s.UseSplit = true;
+  s.SplitGenerations = 3;
+  s.SplitRate = 0.45;
+  return s;
+}
+
+app::COLORSTYLE OddColor() {
+  app::COLORSTYLE c = app::DefaultColorStyle();
+  c.Colors[0] = 0x80123456u;
+  c.Colors[1] = 0xff00ff00u;
+  c.Coloring = app::ColoringCycle;
+  c.useFore = false;
+  c.CycleLength = 11;
+  return c;
+}
+
+bool SameStrip(const app::Image &a, const app::Image &b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+    return false;
+  for (int32_t y = 0; y < a.GetHeight(); ++y) {
+    if (std::memcmp(a.GetRow(y), b.GetRow(y), static_cast<size_t>(a.GetWidth()) * 4) != 0)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+// The settings lines make exactly the given records the current tool's, every field to the
+// last bit, so the strip shows these settings and no rounded neighbour of them.
+TEST(SprayPreview, SettingsLinesReadBackToTheSameRecords) {
+  const app::SPRAYSTYLE spray = OddSpray();
+  const app::COLORSTYLE color = OddColor();
+  app::StrokeScript script;
+  script.Parse(app::PreviewSettingsText(spray, color));
+  app::Session session;
+  app::Image picture;
+  picture.Reset(4, 4, 4);
+  script.Run(picture, session);
+  for (const app::FIELD &f : app::SprayFields) {
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char *>(&session.Spray(0)) + f.Offset,
+                          reinterpret_cast<const char *>(&spray) + f.Offset, FieldSize(f)),
+              0)
+        << f.Name;
+  }
+  const app::COLORSTYLE &read = session.Color(0);
+  EXPECT_EQ(read.Colors[0], color.Colors[0]);
+  EXPECT_EQ(read.Colors[1], color.Colors[1]);
+  EXPECT_EQ(read.Coloring, color.Coloring);
+  EXPECT_EQ(read.useFore, color.useFore);
+  EXPECT_EQ(read.CycleLength, color.CycleLength);
+}
+
+// The strip: the stroke's own canvas (its size and an opaque background where nothing was
+// painted), painted the same every time, and a different mark for a changed setting.
+TEST(SprayPreview, TheStripIsTheSameMarkEveryTimeAndFollowsTheSettings) {
+  const app::COLORSTYLE color = app::DefaultColorStyle();
+  app::SPRAYSTYLE spray = app::DefaultSprayStyle();
+  app::Image first, again, fewer;
+  const app::STROKE_RESULT result = app::PaintPreview(spray, color, first);
+  EXPECT_GT(result.Particles, 0);
+  ASSERT_EQ(first.GetWidth(), 200);
+  ASSERT_EQ(first.GetHeight(), 56);
+  const unsigned char *corner = first.GetRow(0);
+  EXPECT_EQ(corner[3], 255);
+  EXPECT_EQ(corner[0], corner[1]); // neutral grey
+  EXPECT_EQ(corner[1], corner[2]);
+
+  bool painted = false;
+  for (int32_t y = 0; y < first.GetHeight() && !painted; ++y) {
+    for (int32_t x = 0; x < first.GetWidth(); ++x)
+      painted = painted || std::memcmp(first.GetRow(y) + 4 * x, corner, 4) != 0;
+  }
+  EXPECT_TRUE(painted);
+
+  app::PaintPreview(spray, color, again);
+  EXPECT_TRUE(SameStrip(first, again));
+  spray.Count -= 1;
+  app::PaintPreview(spray, color, fewer);
+  EXPECT_FALSE(SameStrip(first, fewer));
+}
+
+// The preview stroke brings its canvas after the settings lines; written alone it still reads.
+TEST(SprayPreview, ThePreviewStrokeReadsAloneAndAfterSettings) {
+  app::StrokeScript alone;
+  alone.Parse(app::PreviewStrokeText());
+  EXPECT_TRUE(alone.HasCanvas());
+  app::StrokeScript whole;
+  whole.Parse(app::PreviewScriptText(OddSpray(), OddColor()));
+  EXPECT_TRUE(whole.HasCanvas());
+  // What the writer makes of it reads back and paints the same strip.
+  app::StrokeScript written;
+  written.Parse(whole.Write());
+  app::Image a, b;
+  whole.Run(a);
+  written.Run(b);
+  EXPECT_TRUE(SameStrip(a, b));
+}

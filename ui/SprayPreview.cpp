@@ -1,0 +1,88 @@
+#include "ui/SprayPreview.h"
+
+#include "foundation/Image.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+const char PreviewText[] =
+#include "PreviewStroke.inc"
+    ;
+
+void AppendNumber(std::string &text, const char *name, const char *suffix, double value) {
+  char line[96];
+  std::snprintf(line, sizeof line, "spray %s%s %.17g\n", name, suffix, value);
+  text += line;
+}
+
+void AppendColor(std::string &text, const char *slot, uint32_t color) {
+  char line[64];
+  std::snprintf(line, sizeof line, "color %s #%02x%02x%02x%02x\n", slot, color & 0xff,
+                (color >> 8) & 0xff, (color >> 16) & 0xff, color >> 24);
+  text += line;
+}
+
+} // namespace
+
+const char *PreviewStrokeText() { return PreviewText; }
+
+std::string PreviewSettingsText(const SPRAYSTYLE &spray, const COLORSTYLE &color) {
+  std::string text;
+  for (const FIELD &f : SprayFields) {
+    const unsigned char *at = reinterpret_cast<const unsigned char *>(&spray) + f.Offset;
+    switch (f.Type) {
+    case FieldPoint: {
+      double xy[2];
+      std::memcpy(xy, at, sizeof xy);
+      AppendNumber(text, f.Name, "X", xy[0]);
+      AppendNumber(text, f.Name, "Y", xy[1]);
+      break;
+    }
+    case FieldDouble: {
+      double v;
+      std::memcpy(&v, at, sizeof v);
+      AppendNumber(text, f.Name, "", v);
+      break;
+    }
+    case FieldInt: {
+      int32_t v;
+      std::memcpy(&v, at, sizeof v);
+      AppendNumber(text, f.Name, "", v);
+      break;
+    }
+    case FieldByte:
+      AppendNumber(text, f.Name, "", *at);
+      break;
+    case FieldBool: {
+      bool v;
+      std::memcpy(&v, at, sizeof v);
+      text += std::string("spray ") + f.Name + (v ? " on\n" : " off\n");
+      break;
+    }
+    }
+  }
+  AppendColor(text, "fore", color.Colors[0]);
+  AppendColor(text, "back", color.Colors[1]);
+  const int32_t coloring =
+      color.Coloring >= 0 && color.Coloring < ColoringCount ? color.Coloring : ColoringSingle;
+  text += std::string("coloring ") + ColoringNames[coloring] + "\n";
+  text += color.useFore ? "usefore on\n" : "usefore off\n";
+  text += "cyclelength " + std::to_string(color.CycleLength < 1 ? 1 : color.CycleLength) + "\n";
+  return text;
+}
+
+std::string PreviewScriptText(const SPRAYSTYLE &spray, const COLORSTYLE &color) {
+  return PreviewSettingsText(spray, color) + PreviewText;
+}
+
+STROKE_RESULT PaintPreview(const SPRAYSTYLE &spray, const COLORSTYLE &color, Image &picture) {
+  StrokeScript script;
+  script.Parse(PreviewScriptText(spray, color));
+  return script.Run(picture);
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The preview of a spray: the mark its settings make, painted by a stroke script of its own on a
+// small strip, so that a painter sees a spray before painting with it. The stroke, the strip's
+// size and background and the seed come from resources/preview.txt (compiled in); the spray and
+// colour settings are written as script lines before it. The renderer's --preview, the spray
+// panel's strip, the catalog's thumbnails and the contact sheet all paint through here, so every
+// picture of a spray shows the same mark.
+#pragma once
+
+#include "engine/ColorStyle.h"
+#include "engine/SprayStyle.h"
+#include "ui/StrokeScript.h"
+
+#include <string>
+
+namespace app {
+
+class Image;
+
+// The text of resources/preview.txt.
+const char *PreviewStrokeText();
+
+// Script lines that make the spray and colour settings the current tool's (every spray setting
+// by its settings name, both colours, the colouring, usefore and the cycle length); numbers are
+// written so that they read back to the same values.
+std::string PreviewSettingsText(const SPRAYSTYLE &spray, const COLORSTYLE &color);
+
+// The whole preview script: the settings lines, then the preview stroke.
+std::string PreviewScriptText(const SPRAYSTYLE &spray, const COLORSTYLE &color);
+
+// Paints the preview of the settings into `picture` (replaced by the preview's strip) with a
+// new engine and generator of its own; nothing outside the picture changes. Throws
+// StrokeScriptError or app::Exception as StrokeScript::Run does.
+STROKE_RESULT PaintPreview(const SPRAYSTYLE &spray, const COLORSTYLE &color, Image &picture);
+
+} // namespace app
