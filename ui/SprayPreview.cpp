@@ -1,5 +1,6 @@
 #include "ui/SprayPreview.h"
 
+#include "document/Session.h"
 #include "foundation/Image.h"
 
 #include <cstdio>
@@ -84,5 +85,51 @@ STROKE_RESULT PaintPreview(const SPRAYSTYLE &spray, const COLORSTYLE &color, Ima
   script.Parse(PreviewScriptText(spray, color));
   return script.Run(picture);
 }
+
+struct PreviewPaintingMember {
+  std::unique_ptr<Session> Settings; // the preview's own: its records, tool and seed
+  Image Painting;                    // the strip being painted
+  Image Strip;                       // the last strip completed
+  StrokeScript Script;
+  std::unique_ptr<StrokePlayer> Player;
+  int64_t Completed = 0;
+};
+
+PreviewPainting::PreviewPainting() : Member(std::make_unique<PreviewPaintingMember>()) {}
+
+PreviewPainting::~PreviewPainting() = default;
+
+void PreviewPainting::Start(const SPRAYSTYLE &spray, const COLORSTYLE &color) {
+  PreviewPaintingMember &m = *Member;
+  m.Player.reset();
+  m.Settings = std::make_unique<Session>();
+  m.Script.Parse(PreviewScriptText(spray, color));
+  m.Player = std::make_unique<StrokePlayer>(m.Script, m.Painting, *m.Settings);
+}
+
+bool PreviewPainting::Paint(int32_t turns) {
+  PreviewPaintingMember &m = *Member;
+  if (!m.Player)
+    return true;
+  bool done = false;
+  try {
+    done = m.Player->Play(turns);
+  } catch (const std::exception &) {
+    m.Player.reset(); // settings the preview cannot paint: the last strip stays
+    return true;
+  }
+  if (done) {
+    m.Player.reset();
+    m.Strip.CopyFrom(m.Painting);
+    ++m.Completed;
+  }
+  return done;
+}
+
+bool PreviewPainting::IsPainting() const { return Member->Player != nullptr; }
+
+const Image &PreviewPainting::GetStrip() const { return Member->Strip; }
+
+int64_t PreviewPainting::GetCompleted() const { return Member->Completed; }
 
 } // namespace app

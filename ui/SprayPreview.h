@@ -10,6 +10,7 @@
 #include "engine/SprayStyle.h"
 #include "ui/StrokeScript.h"
 
+#include <memory>
 #include <string>
 
 namespace app {
@@ -31,5 +32,31 @@ std::string PreviewScriptText(const SPRAYSTYLE &spray, const COLORSTYLE &color);
 // new engine and generator of its own; nothing outside the picture changes. Throws
 // StrokeScriptError or app::Exception as StrokeScript::Run does.
 STROKE_RESULT PaintPreview(const SPRAYSTYLE &spray, const COLORSTYLE &color, Image &picture);
+
+// A preview painted a slice of turns at a time (in a window's idle time): Start begins the
+// strip of new settings, dropping one in progress; Paint plays on; the strip shown is the last
+// one completed, so a half-painted strip is never seen. The painting has its own session,
+// engine and generator, so it changes nothing of any other painting.
+struct PreviewPaintingMember;
+
+class PreviewPainting {
+public:
+  PreviewPainting();
+  PreviewPainting(const PreviewPainting &) = delete;
+  PreviewPainting &operator=(const PreviewPainting &) = delete;
+  ~PreviewPainting();
+
+  void Start(const SPRAYSTYLE &spray, const COLORSTYLE &color);
+  // Plays at most `turns` turns; true when no strip is being painted any more (a failing strip
+  // ends the painting and keeps the previous one).
+  bool Paint(int32_t turns);
+  bool IsPainting() const;
+  // The last strip completed (empty before the first); its count of completions.
+  const Image &GetStrip() const;
+  int64_t GetCompleted() const;
+
+private:
+  std::unique_ptr<PreviewPaintingMember> Member;
+};
 
 } // namespace app

@@ -357,12 +357,14 @@ public:
 
   // Turns until the settings list is empty: every particle dead and no stroke in progress.
   void Settle(int32_t line) {
-    for (int32_t i = 0; Engine.HasParticles(); ++i) {
-      if (i == StrokeScriptMaxTurns || Session.IsToolBusy())
+    for (; Engine.HasParticles(); ++Progress) {
+      if (Progress == StrokeScriptMaxTurns || Session.IsToolBusy())
         throw StrokeScriptError(line, Session.IsToolBusy()
                                           ? "cannot settle while the button is down"
                                           : "particles still alive after " +
                                                 std::to_string(StrokeScriptMaxTurns) + " turns");
+      if (!MayTurn())
+        return;
       Turn();
     }
   }
@@ -373,6 +375,24 @@ public:
     Settle(line);
   }
 
+  // Slices: a command of several turns stops when the slice's turns are used up and carries
+  // on from there in the next slice (Progress counts its turns so far).
+  void StartSlice(int32_t turns) {
+    Budget = turns;
+    Suspended = false;
+  }
+  bool MayTurn() {
+    if (Budget == 0) {
+      Suspended = true;
+      return false;
+    }
+    --Budget;
+    return true;
+  }
+  bool IsSuspended() const { return Suspended; }
+  void NextCommand() { Progress = 0; }
+  int32_t Progress = 0;
+
   // The pointer moves to (x, y), and the tool hears of it with the event `code`.
   void Point(double x, double y, int32_t code) {
     Pointer = {x, y};
@@ -381,10 +401,14 @@ public:
 
   // N turns while the pointer moves in even steps to (x, y).
   void Drag(double x, double y, int32_t n) {
-    const PICTURE_POINT from = Pointer;
-    for (int32_t i = 1; i <= n; ++i) {
-      const double t = static_cast<double>(i) / n;
-      Point(from.x + (x - from.x) * t, from.y + (y - from.y) * t, ToolEventMouseMove);
+    if (Progress == 0)
+      DragFrom = Pointer;
+    for (; Progress < n; ++Progress) {
+      if (!MayTurn())
+        return;
+      const double t = static_cast<double>(Progress + 1) / n;
+      Point(DragFrom.x + (x - DragFrom.x) * t, DragFrom.y + (y - DragFrom.y) * t,
+            ToolEventMouseMove);
       Turn();
     }
   }
@@ -410,7 +434,10 @@ private:
   Core &Engine;
   app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
+  PICTURE_POINT DragFrom{0, 0};
   int32_t Turns = 0;
+  int32_t Budget = 0;
+  bool Suspended = false;
 };
 
 // Runners: a command's effect.
@@ -477,8 +504,11 @@ void RunMove(StrokeRunner &runner, const STROKE_COMMAND &c) {
 }
 
 void RunTurn(StrokeRunner &runner, const STROKE_COMMAND &c) {
-  for (int32_t i = 0; i < static_cast<int32_t>(c.Values[0]); ++i)
+  for (; runner.Progress < static_cast<int32_t>(c.Values[0]); ++runner.Progress) {
+    if (!runner.MayTurn())
+      return;
     runner.Turn();
+  }
 }
 
 void RunDrag(StrokeRunner &runner, const STROKE_COMMAND &c) {
@@ -788,7 +818,26 @@ STROKE_RESULT StrokeScript::Run(Image &picture) const {
 }
 
 STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
-  const StrokeScriptMember &m = *Member;
+  StrokePlayer player(*this, picture, session);
+  while (!player.Play(StrokeScriptMaxTurns)) {
+  }
+  return player.GetResult();
+}
+
+struct StrokePlayerMember {
+  StrokePlayerMember(const StrokeScriptMember &script, Image &picture, Session &session)
+      : Script(script), Engine(session.Seed()), Runner(picture, Engine, session) {}
+
+  StrokeScriptMember Script; // a copy, so the script may change or go while this plays
+  Core Engine;
+  StrokeRunner Runner;
+  size_t Next = 0; // the command playing; the end of the script for the final settle
+  bool Done = false;
+  int64_t Particles = 0;
+};
+
+StrokePlayer::StrokePlayer(const StrokeScript &script, Image &picture, Session &session) {
+  const StrokeScriptMember &m = *script.Member;
   if (m.Canvas.Present) {
     picture.Reset(m.Canvas.Width, m.Canvas.Height, 4);
     for (int32_t y = 0; y < m.Canvas.Height; ++y) {
@@ -801,15 +850,43 @@ STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
   } else if (picture.GetBytesPerPixel() != 4) {
     throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
   }
-  Core engine(session.Seed());
-  engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
-  engine.SetMode(session.Tool());
+  Member = std::make_unique<StrokePlayerMember>(m, picture, session);
+  Member->Engine.SetPictureSize(picture.GetWidth(), picture.GetHeight());
+  Member->Engine.SetMode(session.Tool());
+}
+
+StrokePlayer::~StrokePlayer() = default;
+
+bool StrokePlayer::Play(int32_t turns) {
+  StrokePlayerMember &m = *Member;
+  if (m.Done)
+    return true;
   EmissionCounter counter;
-  StrokeRunner runner(picture, engine, session);
-  for (const STROKE_COMMAND &c : m.Commands)
+  StrokeRunner &runner = m.Runner;
+  runner.StartSlice(turns < 0 ? 0 : turns);
+  struct AddCount {
+    int64_t &Total;
+    const int64_t &Count;
+    ~AddCount() { Total += Count; }
+  } add{m.Particles, counter.Count};
+  for (; m.Next < m.Script.Commands.size(); ++m.Next) {
+    const STROKE_COMMAND &c = m.Script.Commands[m.Next];
     c.Command->Run(runner, c);
-  runner.Finish(m.LineCount);
-  return {runner.GetTurns(), counter.Count};
+    if (runner.IsSuspended())
+      return false;
+    runner.NextCommand();
+  }
+  runner.Finish(m.Script.LineCount);
+  if (runner.IsSuspended())
+    return false;
+  m.Done = true;
+  return true;
+}
+
+bool StrokePlayer::IsDone() const { return Member->Done; }
+
+STROKE_RESULT StrokePlayer::GetResult() const {
+  return {Member->Runner.GetTurns(), Member->Particles};
 }
 
 } // namespace app

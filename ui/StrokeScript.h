@@ -131,7 +131,35 @@ public:
   STROKE_RESULT Run(Image &picture) const;
 
 private:
+  friend class StrokePlayer;
   std::unique_ptr<StrokeScriptMember> Member;
+};
+
+struct StrokePlayerMember;
+
+// Plays a script a slice of turns at a time, so that a window can paint it in idle time
+// between its messages; the pixels are those of StrokeScript::Run, however the turns are
+// sliced (Run plays through one). The player keeps its own copy of the commands and its own
+// engine and generator, started from the session's seed and set to its current tool; the
+// picture and the session must outlive it. Dropping a player before it is done cancels its
+// stroke.
+class StrokePlayer {
+public:
+  // Prepares the picture (the script's canvas, if it has one; else it must be 4 bytes a pixel,
+  // or StrokeScriptError is thrown). Nothing is played yet.
+  StrokePlayer(const StrokeScript &script, Image &picture, Session &session);
+  StrokePlayer(const StrokePlayer &) = delete;
+  StrokePlayer &operator=(const StrokePlayer &) = delete;
+  ~StrokePlayer();
+
+  // Plays on for at most `turns` engine turns (the commands without turns in between play
+  // at once). True once the script has ended and every particle has died. Throws as Run does.
+  bool Play(int32_t turns);
+  bool IsDone() const;
+  STROKE_RESULT GetResult() const;
+
+private:
+  std::unique_ptr<StrokePlayerMember> Member;
 };
 
 } // namespace app

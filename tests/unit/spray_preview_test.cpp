@@ -138,3 +138,65 @@ TEST(SprayPreview, ThePreviewStrokeReadsAloneAndAfterSettings) {
   written.Run(b);
   EXPECT_TRUE(SameStrip(a, b));
 }
+
+// Played a slice of turns at a time, a script paints what it paints in one go, whatever the
+// slices; and a strip painted between the slices of a picture's stroke leaves that stroke's
+// pixels as they were.
+TEST(SprayPreview, SlicesPaintTheWholeStripAndLeaveOtherPaintingsAlone) {
+  const app::SPRAYSTYLE spray = OddSpray();
+  const app::COLORSTYLE color = OddColor();
+  app::Image whole;
+  const app::STROKE_RESULT played = app::PaintPreview(spray, color, whole);
+
+  app::StrokeScript preview;
+  preview.Parse(app::PreviewScriptText(spray, color));
+  for (int32_t turns : {1, 7, 1000}) {
+    app::Session session;
+    app::Image sliced;
+    app::StrokePlayer player(preview, sliced, session);
+    int32_t slices = 1;
+    while (!player.Play(turns))
+      ++slices;
+    EXPECT_TRUE(SameStrip(whole, sliced)) << turns << " turns a slice";
+    EXPECT_EQ(player.GetResult().Turns, played.Turns);
+    EXPECT_EQ(player.GetResult().Particles, played.Particles);
+    EXPECT_EQ(slices, (played.Turns + turns - 1) / turns); // no slice goes unused
+  }
+
+  // A picture's stroke alone, and with a preview painted between its slices.
+  app::StrokeScript stroke;
+  stroke.Parse("canvas 120 80 #ffffffff\nseed 5\nspray Count 9\ndown 10 40\ndrag 110 40 12\n"
+               "up\nsettle\n");
+  app::Image alone, beside;
+  stroke.Run(alone);
+  app::Session session;
+  app::StrokePlayer picture(stroke, beside, session);
+  app::PreviewPainting painting;
+  while (!picture.Play(3)) {
+    painting.Start(spray, color);
+    painting.Paint(25);
+  }
+  EXPECT_TRUE(SameStrip(alone, beside));
+}
+
+// A new start drops the strip being painted; only completed strips are shown.
+TEST(SprayPreview, PaintingShowsOnlyCompletedStripsOfTheLatestSettings) {
+  const app::COLORSTYLE color = app::DefaultColorStyle();
+  app::SPRAYSTYLE first = app::DefaultSprayStyle(), second = OddSpray();
+  app::PreviewPainting painting;
+  EXPECT_TRUE(painting.Paint(10)); // nothing to paint
+  EXPECT_EQ(painting.GetStrip().GetWidth(), 0);
+
+  painting.Start(first, color);
+  EXPECT_FALSE(painting.Paint(5));
+  EXPECT_TRUE(painting.IsPainting());
+  EXPECT_EQ(painting.GetStrip().GetWidth(), 0); // half a strip is never shown
+  painting.Start(second, color);
+  while (!painting.Paint(5)) {
+  }
+  EXPECT_FALSE(painting.IsPainting());
+  EXPECT_EQ(painting.GetCompleted(), 1);
+  app::Image expected;
+  app::PaintPreview(second, color, expected);
+  EXPECT_TRUE(SameStrip(painting.GetStrip(), expected));
+}
