@@ -98,6 +98,8 @@
 #define IDC_SPRAY_USE_LIMITED_SPEED 1411
 #define IDC_SPRAY_SPIN 1412
 #define IDC_SPRAY_SPLIT 1413
+// The spray panel's preview strip (made by the panel, below its template's controls).
+#define IDC_SPRAY_PREVIEW 2400
 #define IDC_REPULSION_DETAILS 1421
 #define IDC_SPRAY_GRAVITY_DETAILS 1422
 #define IDC_VISCOSITY_DETAILS 1423

@@ -31,6 +31,23 @@ void AppendColor(std::string &text, const char *slot, uint32_t color) {
 
 const char *PreviewStrokeText() { return PreviewText; }
 
+namespace {
+
+const StrokeScript &PreviewStroke() {
+  static const StrokeScript *stroke = [] {
+    auto *script = new StrokeScript;
+    script->Parse(PreviewText);
+    return script;
+  }();
+  return *stroke;
+}
+
+} // namespace
+
+int32_t PreviewStripWidth() { return PreviewStroke().GetCanvasWidth(); }
+
+int32_t PreviewStripHeight() { return PreviewStroke().GetCanvasHeight(); }
+
 std::string PreviewSettingsText(const SPRAYSTYLE &spray, const COLORSTYLE &color) {
   std::string text;
   for (const FIELD &f : SprayFields) {

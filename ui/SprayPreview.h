@@ -25,6 +25,10 @@ const char *PreviewStrokeText();
 // written so that they read back to the same values.
 std::string PreviewSettingsText(const SPRAYSTYLE &spray, const COLORSTYLE &color);
 
+// The strip's width and height, as the preview stroke's canvas gives them.
+int32_t PreviewStripWidth();
+int32_t PreviewStripHeight();
+
 // The whole preview script: the settings lines, then the preview stroke.
 std::string PreviewScriptText(const SPRAYSTYLE &spray, const COLORSTYLE &color);
 

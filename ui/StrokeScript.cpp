@@ -656,6 +656,10 @@ StrokeScript::~StrokeScript() = default;
 
 bool StrokeScript::HasCanvas() const { return Member->Canvas.Present; }
 
+int32_t StrokeScript::GetCanvasWidth() const { return Member->Canvas.Width; }
+
+int32_t StrokeScript::GetCanvasHeight() const { return Member->Canvas.Height; }
+
 void StrokeScript::ParseFile(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
   if (!file)

@@ -88,8 +88,10 @@ public:
   // Parse of a file's contents; a file that cannot be read throws StrokeScriptError line 0.
   void ParseFile(const std::string &path);
 
-  // True when the script brings its own blank picture.
+  // True when the script brings its own blank picture; its width and height (0 without).
   bool HasCanvas() const;
+  int32_t GetCanvasWidth() const;
+  int32_t GetCanvasHeight() const;
 
   // The script in the language Parse reads: the canvas first, then one command a line. Numbers
   // are written so that they read back to the same values, so Parse(Write()) gives the same

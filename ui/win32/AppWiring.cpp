@@ -7,6 +7,7 @@
 #include "framework/win32/View.h"
 #include "resources/ids.h"
 #include "services/String.h"
+#include "ui/win32/SprayPanel.h"
 
 #include <initializer_list>
 #include <memory>
@@ -124,7 +125,16 @@ void KeepPanelsAbove() {
 
 bool IdleStep() {
   Frame *frame = MainFrame.get();
-  return frame != nullptr && frame->IdleStep();
+  if (frame == nullptr)
+    return false;
+  bool pending = frame->IdleStep();
+  // The spray panel's preview is painted only while the picture is at rest, so that it never
+  // takes turns from the particles on the picture.
+  auto *spray = dynamic_cast<SprayPanel *>(PanelAt(PanelSpray));
+  if (spray != nullptr && PanelWindowExists(spray) && frame->GetHandle() != nullptr &&
+      SendMessageA(frame->GetHandle(), GetQuietQueryMessage(), 0, 0) == 1)
+    pending = spray->PaintPreviewSlice() || pending;
+  return pending;
 }
 
 void BroadcastToolChanged(int32_t tool) {

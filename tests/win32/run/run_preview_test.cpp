@@ -1,0 +1,227 @@
+// The spray panel's preview strip in whole runs: what the screen shows is the renderer's preview
+// of the current settings, pixel for pixel, for preset sprays and a hand-changed setting; and
+// painting it changes nothing of the picture, its history or the next stroke.
+#include "run_test_support.h"
+
+#include "document/Session.h"
+#include "engine/SprayStyle.h"
+#include "foundation/Image.h"
+#include "framework/win32/Panel.h"
+#include "resources/ids.h"
+#include "services/Options.h"
+#include "ui/SprayCatalog.h"
+#include "ui/SprayPreview.h"
+#include "ui/win32/AppFrame.h"
+#include "ui/win32/AppView.h"
+#include "ui/win32/AppWiring.h"
+#include "ui/win32/SprayPanel.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtest::Check;
+using runtest::Close;
+using runtest::MainWindow;
+using runtest::RunTest;
+using runtest::TimerScript;
+
+HWND SprayWindow() { return app::GetPanel(app::PanelSpray)->GetHandle(); }
+
+app::SprayPanel *Spray() { return dynamic_cast<app::SprayPanel *>(app::GetPanel(app::PanelSpray)); }
+
+// The preset catalog the build makes, beside the folder of the run tests.
+std::string PresetCatalog() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  folder.resize(folder.find_last_of('\\')); // bin\run
+  folder.resize(folder.find_last_of('\\')); // bin
+  return folder + "\\preset\\preset.spr";
+}
+
+// The strip as the screen shows it, red, green and blue a pixel.
+std::vector<unsigned char> StripOnScreen() {
+  HWND strip = GetDlgItem(SprayWindow(), IDC_SPRAY_PREVIEW);
+  UpdateWindow(strip);
+  RECT area = {};
+  GetClientRect(strip, &area);
+  const int width = area.right, height = area.bottom;
+  HDC screen = GetDC(strip);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void *bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<unsigned char> rgb;
+  const auto *bgrx = static_cast<const unsigned char *>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    rgb.push_back(bgrx[4 * i + 2]);
+    rgb.push_back(bgrx[4 * i + 1]);
+    rgb.push_back(bgrx[4 * i]);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(strip, screen);
+  return rgb;
+}
+
+// The renderer's strip for the run's current settings (its spray and colour lines, then the
+// preview stroke), red, green and blue a pixel.
+std::vector<unsigned char> RenderedStrip() {
+  app::StrokeScript script;
+  script.Parse(
+      app::PreviewScriptText(runtest::RunSession().Spray(), runtest::RunSession().Color()));
+  app::Image strip;
+  script.Run(strip);
+  std::vector<unsigned char> rgb;
+  for (int32_t y = 0; y < strip.GetHeight(); ++y) {
+    for (int32_t x = 0; x < strip.GetWidth(); ++x)
+      rgb.insert(rgb.end(), strip.GetRow(y) + 4 * x, strip.GetRow(y) + 4 * x + 3);
+  }
+  return rgb;
+}
+
+// Waits for a strip completed after `before` strips.
+TimerScript::Step WaitForStrip(const int64_t &before) {
+  return [&before] { return Spray()->GetPreviewsPainted() > before; };
+}
+
+TimerScript::Step PressCountDown() {
+  return [] {
+    HWND slider = GetDlgItem(SprayWindow(), IDC_SPRAY_COUNT);
+    PostMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 3));
+    PostMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(2, 3));
+    return true;
+  };
+}
+
+class PreviewRunTest : public RunTest {
+protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    runtest::MakeHostPicture(160, 120);
+  }
+};
+
+struct SEEN {
+  std::string What;
+  std::vector<unsigned char> Screen, Rendered;
+};
+
+TEST_F(PreviewRunTest, TheStripIsTheRenderersPreviewOfTheCurrentSettings) {
+  ForgetSettings(); // a first run: the panels as a first run shows them
+  std::vector<SEEN> seen;
+  int64_t painted = 0;
+  auto mark = [&] { painted = Spray()->GetPreviewsPainted(); };
+  auto look = [&](const std::string &what) {
+    return Check([&seen, what] { seen.push_back({what, StripOnScreen(), RenderedStrip()}); });
+  };
+  // The first strip: painted once the run is idle.
+  std::vector<TimerScript::Step> steps = {WaitForStrip(painted), look("defaults")};
+  for (const char *name : {"Fireworks", "Smoke", "Ink Bleed"}) {
+    steps.push_back(Check([&, name] {
+      app::SPRAYSTYLE style = app::DefaultSprayStyle();
+      ASSERT_TRUE(app::LoadCatalogEntry(PresetCatalog().c_str(), name, style)) << name;
+      mark();
+      runtest::RunSession().SetSpray(style); // as the catalog panel's Select does
+    }));
+    steps.push_back(WaitForStrip(painted));
+    steps.push_back(look(name));
+  }
+  int32_t counts[2] = {0, 0};
+  steps.push_back(Check([&] {
+    mark();
+    counts[0] = runtest::RunSession().Spray().Count;
+  }));
+  steps.push_back(PressCountDown()); // a hand-changed setting
+  steps.push_back(Check([&] { counts[1] = runtest::RunSession().Spray().Count; }));
+  steps.push_back(WaitForStrip(painted));
+  steps.push_back(look("Count down"));
+  steps.push_back(Close());
+  ASSERT_EQ(0, Run(steps));
+
+  EXPECT_LT(counts[1], counts[0]);
+  ASSERT_EQ(seen.size(), 5u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].Screen.size(),
+              size_t(app::PreviewStripWidth()) * app::PreviewStripHeight() * 3)
+        << seen[i].What;
+    EXPECT_TRUE(seen[i].Screen == seen[i].Rendered) << seen[i].What;
+    if (i > 0) {
+      EXPECT_FALSE(seen[i].Screen == seen[i - 1].Screen) << seen[i].What << " looks the same";
+    }
+  }
+  EXPECT_TRUE(runtest::ShownMessages().empty());
+}
+
+// Count down on the panel, then a stroke: the host gets the same bytes whether the panel was
+// shown (its strip painted again) or hidden (no strip painted).
+TEST_F(PreviewRunTest, ThePreviewChangesNothingOfThePicture) {
+  std::vector<unsigned char> outputs[2];
+  int64_t strips[2] = {0, 0}, atStart[2] = {0, 0};
+  for (int shown = 0; shown < 2; ++shown) {
+    ForgetSettings();
+    runtest::MakeHostPicture(160, 120);
+    int64_t painted = 0;
+    std::vector<TimerScript::Step> steps = {Check([&] {
+      app::OPTIONS fast = runtest::RunSession().Options();
+      fast.TurnInterval = 1;
+      runtest::RunSession().SetOptions(fast);
+      if (!shown)
+        Spray()->Show(SW_HIDE);
+      painted = Spray()->GetPreviewsPainted();
+      atStart[shown] = painted;
+    })};
+    steps.push_back(PressCountDown());
+    if (shown)
+      steps.push_back(WaitForStrip(painted));
+    auto view = [] { return app::GetMainFrame()->GetView()->GetHandle(); };
+    for (auto step : std::vector<std::pair<UINT, int>>{{WM_LBUTTONDOWN, 40},
+                                                       {WM_MOUSEMOVE, 60},
+                                                       {WM_MOUSEMOVE, 80},
+                                                       {WM_MOUSEMOVE, 100},
+                                                       {WM_LBUTTONUP, 100}}) {
+      steps.push_back([view, step] {
+        RECT client = {};
+        GetClientRect(view(), &client);
+        PostMessageA(view(), step.first, step.first == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                     MAKELPARAM((client.right - 160) / 2 + step.second,
+                                (client.bottom - 120) / 2 + step.second / 2));
+        return true;
+      });
+    }
+    steps.push_back(
+        [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; });
+    steps.push_back(runtest::Command(IDM_UNDO));
+    steps.push_back(runtest::Command(IDM_REDO));
+    steps.push_back(
+        [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; });
+    steps.push_back(Check([&strips, shown] { strips[shown] = Spray()->GetPreviewsPainted(); }));
+    steps.push_back(Close());
+    ASSERT_EQ(0, Run(steps));
+    outputs[shown] = runtest::Host().OutColor;
+    outputs[shown].insert(outputs[shown].end(), runtest::Host().OutAlpha.begin(),
+                          runtest::Host().OutAlpha.end());
+  }
+  EXPECT_EQ(strips[0], atStart[0]) << "a hidden panel paints no strip";
+  EXPECT_GT(strips[1], atStart[1]) << "Count down painted the strip again";
+  EXPECT_TRUE(outputs[0] == outputs[1]);
+  runtest::MakeHostPicture(160, 120);
+  const std::vector<unsigned char> &original = runtest::Host().Color;
+  EXPECT_FALSE(std::vector<unsigned char>(outputs[0].begin(),
+                                          outputs[0].begin() + original.size()) == original)
+      << "the stroke painted nothing";
+}
+
+} // namespace
