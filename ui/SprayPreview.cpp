@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace app {
 
@@ -148,5 +149,57 @@ bool PreviewPainting::IsPainting() const { return Member->Player != nullptr; }
 const Image &PreviewPainting::GetStrip() const { return Member->Strip; }
 
 int64_t PreviewPainting::GetCompleted() const { return Member->Completed; }
+
+struct PreviewThumbnailsMember {
+  std::map<std::string, std::unique_ptr<Image>> Cache;
+  std::string Painting; // the key of the thumbnail being painted
+  PreviewPainting Strip;
+};
+
+PreviewThumbnails::PreviewThumbnails() : Member(std::make_unique<PreviewThumbnailsMember>()) {}
+
+PreviewThumbnails::~PreviewThumbnails() = default;
+
+const Image *PreviewThumbnails::Find(const SPRAYSTYLE &spray) const {
+  auto found = Member->Cache.find(PreviewSettingsText(spray, DefaultColorStyle()));
+  return found == Member->Cache.end() ? nullptr : found->second.get();
+}
+
+bool PreviewThumbnails::Paint(const SPRAYSTYLE &spray, int32_t turns) {
+  PreviewThumbnailsMember &m = *Member;
+  const COLORSTYLE color = DefaultColorStyle();
+  std::string key = PreviewSettingsText(spray, color);
+  if (m.Cache.count(key) != 0)
+    return true;
+  if (key != m.Painting || !m.Strip.IsPainting()) {
+    m.Painting = key;
+    m.Strip.Start(spray, color);
+  }
+  const int64_t before = m.Strip.GetCompleted();
+  m.Strip.Paint(turns);
+  if (m.Strip.IsPainting())
+    return false;
+  auto thumbnail = std::make_unique<Image>();
+  if (m.Strip.GetCompleted() != before) {
+    const Image &strip = m.Strip.GetStrip();
+    const int32_t width = strip.GetWidth() / 2, height = strip.GetHeight() / 2;
+    thumbnail->Reset(width, height, 4);
+    for (int32_t y = 0; y < height; ++y) {
+      const unsigned char *upper = strip.GetRow(2 * y), *lower = strip.GetRow(2 * y + 1);
+      unsigned char *to = thumbnail->GetWritableRow(y);
+      for (int32_t x = 0; x < width * 4; ++x) {
+        const int32_t at = (x / 4) * 8 + x % 4;
+        to[x] = static_cast<unsigned char>(
+            (upper[at] + upper[at + 4] + lower[at] + lower[at + 4] + 2) / 4);
+      }
+    }
+  }
+  // A strip that failed leaves an empty thumbnail, so it is not painted again and again.
+  m.Cache.emplace(std::move(key), std::move(thumbnail));
+  m.Painting.clear();
+  return true;
+}
+
+int32_t PreviewThumbnails::GetCount() const { return static_cast<int32_t>(Member->Cache.size()); }
 
 } // namespace app

@@ -63,4 +63,27 @@ private:
   std::unique_ptr<PreviewPaintingMember> Member;
 };
 
+// Small thumbnails of previews (half the strip's size, each pixel the mean of four), kept in
+// memory by the spray settings they show and painted one at a time in slices; for lists of
+// catalog entries. The colours are the Paint tool's defaults, as a catalog keeps none.
+struct PreviewThumbnailsMember;
+
+class PreviewThumbnails {
+public:
+  PreviewThumbnails();
+  PreviewThumbnails(const PreviewThumbnails &) = delete;
+  PreviewThumbnails &operator=(const PreviewThumbnails &) = delete;
+  ~PreviewThumbnails();
+
+  // The thumbnail of the settings; null until painted.
+  const Image *Find(const SPRAYSTYLE &spray) const;
+  // Paints at most `turns` turns of the settings' thumbnail (going on with it when it was the
+  // one painted last, else starting it); true once it is in the cache.
+  bool Paint(const SPRAYSTYLE &spray, int32_t turns);
+  int32_t GetCount() const;
+
+private:
+  std::unique_ptr<PreviewThumbnailsMember> Member;
+};
+
 } // namespace app

@@ -200,3 +200,35 @@ TEST(SprayPreview, PaintingShowsOnlyCompletedStripsOfTheLatestSettings) {
   app::PaintPreview(second, color, expected);
   EXPECT_TRUE(SameStrip(painting.GetStrip(), expected));
 }
+
+// A thumbnail is the strip at half size, each pixel the rounded mean of four; it is painted once
+// per settings and then found by them.
+TEST(SprayPreview, ThumbnailsAreHalfStripsKeptByTheirSettings) {
+  app::SPRAYSTYLE spray = OddSpray();
+  app::Image strip;
+  app::PaintPreview(spray, app::DefaultColorStyle(), strip);
+  app::PreviewThumbnails thumbnails;
+  EXPECT_EQ(thumbnails.Find(spray), nullptr);
+  int32_t slices = 1;
+  while (!thumbnails.Paint(spray, 5))
+    ++slices;
+  EXPECT_GT(slices, 1);
+  const app::Image *thumbnail = thumbnails.Find(spray);
+  ASSERT_NE(thumbnail, nullptr);
+  ASSERT_EQ(thumbnail->GetWidth(), strip.GetWidth() / 2);
+  ASSERT_EQ(thumbnail->GetHeight(), strip.GetHeight() / 2);
+  for (int32_t y = 0; y < thumbnail->GetHeight(); ++y) {
+    for (int32_t x = 0; x < thumbnail->GetWidth(); ++x) {
+      for (int32_t k = 0; k < 4; ++k) {
+        const int sum = strip.GetPixel(2 * x, 2 * y)[k] + strip.GetPixel(2 * x + 1, 2 * y)[k] +
+                        strip.GetPixel(2 * x, 2 * y + 1)[k] +
+                        strip.GetPixel(2 * x + 1, 2 * y + 1)[k];
+        ASSERT_EQ(thumbnail->GetPixel(x, y)[k], (sum + 2) / 4) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_TRUE(thumbnails.Paint(spray, 1)); // already there
+  EXPECT_EQ(thumbnails.GetCount(), 1);
+  spray.Count += 1; // other settings, another thumbnail
+  EXPECT_EQ(thumbnails.Find(spray), nullptr);
+}

@@ -48,7 +48,8 @@ bool IsPanelVisible(int32_t index);
 // them (the window system does not always restack owned windows with their owner).
 void KeepPanelsAbove();
 // One idle call of the run loop: the main frame's idle step, then, while the picture is at
-// rest, a slice of the spray panel's preview; true while either wants more idle calls; false
+// rest, a slice of the spray panel's preview or else of the catalog's thumbnails; true while
+// any wants more idle calls; false
 // without a main frame.
 bool IdleStep();
 // Tells the main frame, its view and the panels that the current tool is now this one.

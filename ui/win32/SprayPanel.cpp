@@ -109,8 +109,16 @@ std::unique_ptr<LimitDialog> MakeDetails(DetailKind kind, Session &session) {
   }
 }
 
-// Turns per idle call of the preview: a slice costs well under a millisecond or two.
-const int32_t PreviewSliceTurns = 4;
+// The time an idle call of the preview may take: turns are painted one by one until it has
+// passed (a turn of a spray of many particles costs more than one of a few).
+const double PreviewSliceMs = 4.0;
+
+double Milliseconds() {
+  LARGE_INTEGER now, frequency;
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
 // Starts the preview again after every change of the current tool's spray or colour style and
 // after a tool change.
@@ -277,7 +285,11 @@ bool SprayPanel::PaintPreviewSlice() {
   HWND self = GetHandle();
   if (self == nullptr || !::IsWindowVisible(self) || !Member->Preview.IsPainting())
     return false;
-  if (!Member->Preview.Paint(PreviewSliceTurns))
+  const double start = Milliseconds();
+  bool done = false;
+  while (!(done = Member->Preview.Paint(1)) && Milliseconds() - start < PreviewSliceMs) {
+  }
+  if (!done)
     return true;
   ::InvalidateRect(::GetDlgItem(self, IDC_SPRAY_PREVIEW), nullptr, FALSE);
   return false;

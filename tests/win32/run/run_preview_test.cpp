@@ -14,8 +14,10 @@
 #include "ui/win32/AppFrame.h"
 #include "ui/win32/AppView.h"
 #include "ui/win32/AppWiring.h"
+#include "ui/win32/CatalogPanel.h"
 #include "ui/win32/SprayPanel.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -225,3 +227,154 @@ TEST_F(PreviewRunTest, ThePreviewChangesNothingOfThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+// How long the run's loop keeps a message waiting: a thread of the test posts a probe to the
+// list every 5 ms with the loop thread's processor time and the clock at posting; when the loop
+// takes the probe from its queue, the differences are the work the loop did before it got to
+// the queue (its pause) and the time on the clock (which, on a machine busy with other work,
+// also holds the time the loop waited for a processor).
+const UINT ProbeMessage = WM_APP + 40;
+HANDLE LoopThread = nullptr;
+volatile LONG Probing = 0;
+double LongestGapMs = 0, LongestWorkMs = 0;
+int32_t Probes = 0;
+
+double ThreadMilliseconds(HANDLE thread) {
+  FILETIME created, ended, kernel, user;
+  GetThreadTimes(thread, &created, &ended, &kernel, &user);
+  auto ms = [](const FILETIME &t) {
+    return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+double ClockMilliseconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+struct PROBE {
+  double Work, Clock;
+};
+
+DWORD WINAPI PostProbes(LPVOID list) {
+  while (InterlockedCompareExchange(&Probing, 1, 1) == 1) {
+    auto *probe = new PROBE{ThreadMilliseconds(LoopThread), ClockMilliseconds()};
+    if (!PostMessageA(static_cast<HWND>(list), ProbeMessage, 0, reinterpret_cast<LPARAM>(probe)))
+      delete probe;
+    Sleep(5);
+  }
+  return 0;
+}
+
+LRESULT CALLBACK NoteProbe(int code, WPARAM wParam, LPARAM lParam) {
+  MSG *message = reinterpret_cast<MSG *>(lParam);
+  if (code >= 0 && wParam == PM_REMOVE && message->message == ProbeMessage) {
+    auto *probe = reinterpret_cast<PROBE *>(message->lParam);
+    const double work = ThreadMilliseconds(GetCurrentThread()) - probe->Work;
+    const double clock = ClockMilliseconds() - probe->Clock;
+    LongestWorkMs = work > LongestWorkMs ? work : LongestWorkMs;
+    LongestGapMs = clock > LongestGapMs ? clock : LongestGapMs;
+    ++Probes;
+    delete probe;
+    message->message = WM_NULL; // nothing for the list
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+app::CatalogPanel *Catalog() {
+  return dynamic_cast<app::CatalogPanel *>(app::GetPanel(app::PanelCatalog));
+}
+
+// A catalog of 500 entries, each of its own settings (the presets with other counts), as the
+// user's catalog of the test's settings folder.
+class CatalogThumbnailTest : public RunTest {
+protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    runtest::MakeHostPicture(160, 120);
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string name = module;
+    name = name.substr(name.find_last_of('\\') + 1);
+    UserPath = Folder + "\\" + name.substr(0, name.rfind('.')) + ".spr";
+    app::SprayCatalog presets, big;
+    presets.Read(PresetCatalog().c_str());
+    ASSERT_GT(presets.GetCount(), 0);
+    for (int32_t i = 0; i < 500; ++i) {
+      app::SPRAYSTYLE style = presets.GetEntry(i % presets.GetCount()).Style;
+      style.Count = 1 + i / presets.GetCount();
+      char entry[32];
+      std::snprintf(entry, sizeof entry, "Entry %03d", static_cast<int>(i));
+      big.Add(entry, style);
+    }
+    big.Write(UserPath.c_str());
+  }
+  void TearDown() override {
+    DeleteFileA(UserPath.c_str());
+    RunTest::TearDown();
+  }
+  std::string UserPath;
+};
+
+} // namespace
+
+TEST_F(CatalogThumbnailTest, FiveHundredEntriesScrollToTheEndWithoutAPause) {
+  HWND list = nullptr;
+  int32_t count = 0, inSightAtStart = 0, atEnd = 0;
+  LRESULT lastTop = -1;
+  HHOOK hook = nullptr;
+  HANDLE prober = nullptr;
+  std::vector<TimerScript::Step> steps = {
+      Check([&] {
+        list = GetDlgItem(Catalog()->GetHandle(), IDC_CATALOG_LIST);
+        count = static_cast<int32_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+      }),
+      // The entries in sight get their thumbnails in idle time.
+      [&] { return Catalog()->GetThumbnailCount() >= 2; }, Check([&] {
+        inSightAtStart = Catalog()->GetThumbnailCount();
+        LongestGapMs = 0;
+        LongestWorkMs = 0;
+        Probes = 0;
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &LoopThread,
+                        0, FALSE, DUPLICATE_SAME_ACCESS);
+        hook = SetWindowsHookExA(WH_GETMESSAGE, NoteProbe, nullptr, GetCurrentThreadId());
+        InterlockedExchange(&Probing, 1);
+        prober = CreateThread(nullptr, 0, PostProbes, list, 0, nullptr);
+      }),
+      // A page down a tick, as a held Page Down key gives it, until the list ends.
+      [&] {
+        const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        if (top == lastTop)
+          return true;
+        lastTop = top;
+        PostMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+        return false;
+      },
+      [&] {
+        const int32_t before = Catalog()->GetThumbnailCount();
+        atEnd = before;
+        return before > inSightAtStart + 1; // the last entries' thumbnails
+      },
+      Check([&] {
+        InterlockedExchange(&Probing, 0);
+        WaitForSingleObject(prober, 1000);
+        CloseHandle(prober);
+        UnhookWindowsHookEx(hook);
+        CloseHandle(LoopThread);
+      }),
+      Close()};
+  ASSERT_EQ(0, Run(steps));
+  EXPECT_EQ(count, 500);
+  EXPECT_GT(lastTop, 480);
+  EXPECT_LT(atEnd, 500) << "thumbnails are painted only for the entries in sight";
+  std::printf("longest wait of a message while scrolling 500 entries: %.1f ms of the loop's "
+              "processor time, %.1f ms on the clock (%d probes); %d thumbnails painted\n",
+              LongestWorkMs, LongestGapMs, static_cast<int>(Probes), static_cast<int>(atEnd));
+  EXPECT_GT(Probes, 100);
+  EXPECT_LT(LongestWorkMs, 50.0);
+}
