@@ -61,7 +61,8 @@ echo "The preset sprays, one stroke each: out/demo-presets.png"
 tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
   --settings "$(fresh preview)" --drive examples/drive/spray-preview.txt \
   "Z:$PWD/out/spray-preview-host.png"
-echo "The spray panel's preview: out/spray-preview-1.png, -2.png, -3.png"
+echo "The spray panel's preview: out/spray-preview-1.png, -2.png, -3.png;" \
+  "the catalog's thumbnails: out/catalog-thumbnails.png"
 
 # The spray catalog panel with the preset sprays, in the plug-in's own window.
 rm -rf out/demo-catalog.png out/catalog && mkdir -p out/catalog # settings of its own
