@@ -3,6 +3,7 @@
 // painting it changes nothing of the picture, its history or the next stroke.
 #include "run_test_support.h"
 
+#include "document/AppDoc.h"
 #include "document/Session.h"
 #include "engine/SprayStyle.h"
 #include "foundation/Image.h"
@@ -378,3 +379,68 @@ TEST_F(CatalogThumbnailTest, FiveHundredEntriesScrollToTheEndWithoutAPause) {
   EXPECT_GT(Probes, 100);
   EXPECT_LT(LongestWorkMs, 50.0);
 }
+
+namespace {
+
+// The turn rate with TurnInterval 1 while the button is held and the pointer moves, each phase
+// after a change of the current tool's Count (so a new strip is due all the while): with the
+// spray panel hidden (no strip painted) and shown. No strip is painted while the picture has
+// particles, so the rates differ only by the noise. Printed for comparison.
+TEST_F(PreviewRunTest, TurnRateWhileAStripIsDue) {
+  HWND view = nullptr;
+  POINT centre = {};
+  double rates[2] = {};
+  int64_t stripsDuringStroke = 0;
+  int moves = 0;
+  uint64_t first = 0;
+  DWORD start = 0;
+  int64_t stripsBefore = 0;
+  const auto appView = [] { return static_cast<app::AppView *>(app::GetMainFrame()->GetView()); };
+  std::vector<TimerScript::Step> steps = {Check([&] {
+    app::OPTIONS fast = runtest::RunSession().Options();
+    fast.TurnInterval = 1;
+    runtest::RunSession().SetOptions(fast);
+    view = appView()->GetHandle();
+    RECT client = {};
+    GetClientRect(view, &client);
+    centre = {client.right / 2, client.bottom / 2};
+    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  })};
+  for (int phase = 0; phase < 2; ++phase) {
+    steps.push_back(Check([&, phase] {
+      Spray()->Show(phase == 0 ? SW_HIDE : SW_SHOWNOACTIVATE);
+      first = appView()->GetTurnCount();
+      start = GetTickCount();
+      stripsBefore = Spray()->GetPreviewsPainted();
+      // A committed change of the current tool's spray: a new strip is due from now on.
+      app::SPRAYSTYLE spray = runtest::RunSession().Spray();
+      spray.Count = 20 + phase;
+      runtest::RunSession().SetSpray(spray);
+    }));
+    steps.push_back([&, phase] {
+      ++moves;
+      PostMessageA(view, WM_MOUSEMOVE, MK_LBUTTON,
+                   MAKELPARAM(centre.x + (moves % 2) * 7, centre.y + (moves % 3) * 5));
+      return GetTickCount() - start >= 1000;
+    });
+    steps.push_back(Check([&, phase] {
+      rates[phase] = double(appView()->GetTurnCount() - first) * 1000.0 / (GetTickCount() - start);
+      if (phase == 1)
+        stripsDuringStroke = Spray()->GetPreviewsPainted() - stripsBefore;
+    }));
+  }
+  steps.push_back(Check([&] {
+    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    appView()->GetAppDoc().GetEngine().EraseAllParticles();
+  }));
+  steps.push_back(Close());
+  ASSERT_EQ(0, Run(std::move(steps)));
+  std::printf("turns a second with TurnInterval 1 and the pointer moving: spray panel hidden %.0f, "
+              "shown %.0f, a new strip due in both (%d moves)\n",
+              rates[0], rates[1], moves);
+  EXPECT_EQ(stripsDuringStroke, 0) << "a strip was painted while the picture had particles";
+  EXPECT_GT(rates[0], 100.0);
+  EXPECT_GT(rates[1], 100.0);
+}
+
+} // namespace
