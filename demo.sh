@@ -72,11 +72,18 @@ fi
 tools/timelapse.sh out/timelapse out/demo-timelapse 20
 echo "The session as a time-lapse: out/demo-timelapse.mp4, out/demo-timelapse.gif"
 
-# The preset catalog, and a contact sheet with one stroke of each of its sprays.
+# The preset catalog, and a contact sheet with the preview strip of each of its sprays.
 cmake --build build/native -j"$jobs" --target brushmote-presets brushmote-contact-sheet
 build/native/tools/catalog/brushmote-contact-sheet build/native/preset/preset.spr \
   out/demo-presets.png
-echo "The preset sprays, one stroke each: out/demo-presets.png"
+echo "The preset sprays, their preview strips: out/demo-presets.png"
+
+# The spray panel's preview strip with three preset sprays chosen in the catalog panel.
+tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+  --settings "$(fresh preview)" --drive examples/drive/spray-preview.txt \
+  "Z:$PWD/out/spray-preview-host.png"
+echo "The spray panel's preview: out/spray-preview-1.png, -2.png, -3.png;" \
+  "the catalog's thumbnails: out/catalog-thumbnails.png"
 
 # The spray catalog panel with the preset sprays, in the plug-in's own window.
 rm -rf out/demo-catalog.png out/catalog && mkdir -p out/catalog # settings of its own

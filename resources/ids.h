@@ -100,6 +100,8 @@
 #define IDC_SPRAY_USE_LIMITED_SPEED 1411
 #define IDC_SPRAY_SPIN 1412
 #define IDC_SPRAY_SPLIT 1413
+// The spray panel's preview strip (made by the panel, below its template's controls).
+#define IDC_SPRAY_PREVIEW 2400
 // The pen button of the spray panel and the "Pen" dialog.
 #define IDC_SPRAY_PEN 2500
 #define IDC_PEN_USE_COUNT 2501

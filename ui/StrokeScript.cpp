@@ -381,12 +381,14 @@ public:
 
   // Turns until the settings list is empty: every particle dead and no stroke in progress.
   void Settle(int32_t line) {
-    for (int32_t i = 0; Engine.HasParticles(); ++i) {
-      if (i == StrokeScriptMaxTurns || Session.IsToolBusy())
+    for (; Engine.HasParticles(); ++Progress) {
+      if (Progress == StrokeScriptMaxTurns || Session.IsToolBusy())
         throw StrokeScriptError(line, Session.IsToolBusy()
                                           ? "cannot settle while the button is down"
                                           : "particles still alive after " +
                                                 std::to_string(StrokeScriptMaxTurns) + " turns");
+      if (!MayTurn())
+        return;
       Turn();
     }
   }
@@ -397,6 +399,24 @@ public:
     Settle(line);
   }
 
+  // Slices: a command of several turns stops when the slice's turns are used up and carries
+  // on from there in the next slice (Progress counts its turns so far).
+  void StartSlice(int32_t turns) {
+    Budget = turns;
+    Suspended = false;
+  }
+  bool MayTurn() {
+    if (Budget == 0) {
+      Suspended = true;
+      return false;
+    }
+    --Budget;
+    return true;
+  }
+  bool IsSuspended() const { return Suspended; }
+  void NextCommand() { Progress = 0; }
+  int32_t Progress = 0;
+
   // The pointer moves to (x, y), and the tool hears of it with the event `code` (none: -1).
   void Point(double x, double y, int32_t code) {
     Pointer = {x, y};
@@ -406,10 +426,14 @@ public:
 
   // N turns while the pointer moves in even steps to (x, y).
   void Drag(double x, double y, int32_t n) {
-    const PICTURE_POINT from = Pointer;
-    for (int32_t i = 1; i <= n; ++i) {
-      const double t = static_cast<double>(i) / n;
-      Point(from.x + (x - from.x) * t, from.y + (y - from.y) * t, ToolEventMouseMove);
+    if (Progress == 0)
+      DragFrom = Pointer;
+    for (; Progress < n; ++Progress) {
+      if (!MayTurn())
+        return;
+      const double t = static_cast<double>(Progress + 1) / n;
+      Point(DragFrom.x + (x - DragFrom.x) * t, DragFrom.y + (y - DragFrom.y) * t,
+            ToolEventMouseMove);
       Turn();
     }
   }
@@ -461,7 +485,10 @@ private:
   app::Session &Session;
   PICTURE_POINT Pointer{0, 0};
   double Pressure = 1.0; // the pen's, from the last pressure command; a mouse presses fully
+  PICTURE_POINT DragFrom{0, 0};
   int32_t Turns = 0;
+  int32_t Budget = 0;
+  bool Suspended = false;
   int32_t FrameEvery = 0;
   const StrokeScript::FrameFunction *Frame = nullptr;
 };
@@ -538,8 +565,11 @@ void RunMove(StrokeRunner &runner, const STROKE_COMMAND &c) {
 }
 
 void RunTurn(StrokeRunner &runner, const STROKE_COMMAND &c) {
-  for (int32_t i = 0; i < static_cast<int32_t>(c.Values[0]); ++i)
+  for (; runner.Progress < static_cast<int32_t>(c.Values[0]); ++runner.Progress) {
+    if (!runner.MayTurn())
+      return;
     runner.Turn();
+  }
 }
 
 void RunDrag(StrokeRunner &runner, const STROKE_COMMAND &c) {
@@ -552,6 +582,8 @@ void RunCancel(StrokeRunner &runner, const STROKE_COMMAND &) { runner.Send(ToolE
 
 // One view turn with the pointer at (x, y): the engine's turn, then the tool's turn event there.
 void RunStep(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  if (!runner.MayTurn())
+    return;
   runner.Point(c.Values[0], c.Values[1], -1);
   runner.Turn();
 }
@@ -652,8 +684,9 @@ void WriteDrag(std::string &line, const STROKE_COMMAND &c) {
 }
 
 // The commands: the word, the least and most arguments after it, the usage shown for a wrong
-// count, the parser of the arguments, the runner and the writer. The canvas has no runner: it
-// is the picture the script starts from, so it must come first.
+// count, the parser of the arguments, the runner, the writer and whether it moves or presses
+// the pointer. The canvas has no runner: it is the picture the script starts from, so it must
+// come before every command of the pointer.
 struct COMMAND_ROW {
   const char *Name;
   size_t Least;
@@ -662,38 +695,41 @@ struct COMMAND_ROW {
   void (*Parse)(const LineReader &, STROKE_COMMAND &);
   void (*Run)(StrokeRunner &, const STROKE_COMMAND &);
   void (*Write)(std::string &, const STROKE_COMMAND &);
+  bool Pointer;
 };
 
 const COMMAND_ROW Commands[] = {
-    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr, WriteCanvas},
-    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed, WriteFirstValue},
-    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool, WriteTool},
-    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor, WriteColor},
+    {"canvas", 2, 3, "canvas WIDTH HEIGHT [#RRGGBBAA]", ParseCanvas, nullptr, WriteCanvas, false},
+    {"seed", 1, 1, "seed NUMBER", ParseSeed, RunSeed, WriteFirstValue, false},
+    {"tool", 1, 1, "tool paint|erase|blur", ParseTool, RunTool, WriteTool, false},
+    {"color", 2, 2, "color fore|back #RRGGBBAA", ParseColor, RunColor, WriteColor, false},
     {"coloring", 1, 1, "coloring single|gradation|cycle|random", ParseColoring, RunColoring,
-     WriteColoring},
-    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore, WriteSwitch},
-    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength, WriteFirstValue},
-    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray},
-    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset},
-    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral},
-    {"pen", 2, 2, "pen NAME VALUE", ParsePen, RunPen, WritePen},
-    {"pressure", 1, 1, "pressure P", ParsePressure, RunPressure, WriteFirstValue},
-    {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition},
-    {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition},
-    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue},
-    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag},
-    {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing},
-    {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing},
-    {"cancel", 0, 0, "cancel", ParseNothing, RunCancel, WriteNothing},
-    {"step", 2, 2, "step X Y", ParsePosition, RunStep, WritePosition},
-    {"history", 1, 1, "history ENTRIES", ParseHistory, RunHistory, WriteFirstValue},
-    {"record", 0, 0, "record", ParseNothing, RunRecord, WriteNothing},
-    {"undo", 0, 0, "undo", ParseNothing, RunUndo, WriteNothing},
-    {"redo", 0, 0, "redo", ParseNothing, RunRedo, WriteNothing},
-    {"clear", 0, 0, "clear", ParseNothing, RunClear, WriteNothing},
-    {"erase-particles", 0, 0, "erase-particles", ParseNothing, RunEraseParticles, WriteNothing},
-    {"session", 1, 1, "session VERSION", ParseSession, RunNothing, WriteFirstValue},
-    {"end", 0, 0, "end", ParseNothing, RunNothing, WriteNothing},
+     WriteColoring, false},
+    {"usefore", 1, 1, "usefore on|off", ParseSwitch, RunUseFore, WriteSwitch, false},
+    {"cyclelength", 1, 1, "cyclelength TURNS", ParseCycleLength, RunCycleLength, WriteFirstValue,
+     false},
+    {"spray", 2, 2, "spray NAME VALUE", ParseSpray, RunSpray, WriteSpray, false},
+    {"preset", 2, 1000, "preset FILE NAME", ParsePreset, RunPreset, WritePreset, false},
+    {"general", 2, 2, "general NAME VALUE", ParseGeneral, RunGeneral, WriteGeneral, false},
+    {"down", 2, 2, "down X Y", ParsePosition, RunDown, WritePosition, true},
+    {"move", 2, 2, "move X Y", ParsePosition, RunMove, WritePosition, true},
+    {"turn", 0, 1, "turn [COUNT]", ParseTurn, RunTurn, WriteFirstValue, true},
+    {"drag", 3, 3, "drag X Y TURNS", ParseDrag, RunDrag, WriteDrag, true},
+    {"up", 0, 0, "up", ParseNothing, RunUp, WriteNothing, true},
+    {"settle", 0, 0, "settle", ParseNothing, RunSettle, WriteNothing, true},
+    {"pen", 2, 2, "pen NAME VALUE", ParsePen, RunPen, WritePen, false},
+    {"pressure", 1, 1, "pressure P", ParsePressure, RunPressure, WriteFirstValue, false},
+    {"cancel", 0, 0, "cancel", ParseNothing, RunCancel, WriteNothing, true},
+    {"step", 2, 2, "step X Y", ParsePosition, RunStep, WritePosition, true},
+    {"history", 1, 1, "history ENTRIES", ParseHistory, RunHistory, WriteFirstValue, false},
+    {"record", 0, 0, "record", ParseNothing, RunRecord, WriteNothing, false},
+    {"undo", 0, 0, "undo", ParseNothing, RunUndo, WriteNothing, false},
+    {"redo", 0, 0, "redo", ParseNothing, RunRedo, WriteNothing, false},
+    {"clear", 0, 0, "clear", ParseNothing, RunClear, WriteNothing, false},
+    {"erase-particles", 0, 0, "erase-particles", ParseNothing, RunEraseParticles, WriteNothing,
+     false},
+    {"session", 1, 1, "session VERSION", ParseSession, RunNothing, WriteFirstValue, false},
+    {"end", 0, 0, "end", ParseNothing, RunNothing, WriteNothing, false},
 };
 
 const COMMAND_ROW *FindCommand(const std::string &word) {
@@ -726,6 +762,7 @@ struct StrokeScriptMember {
   StrokeScript::FrameFunction Frame;
   bool Session = false; // a recorded session: its last line must be "end"
   bool Ended = false;
+  bool PointerUsed = false; // a command of the pointer has been read
   std::vector<STROKE_COMMAND> Commands;
   int32_t LineCount = 0;
 };
@@ -739,6 +776,10 @@ StrokeScript::StrokeScript() : Member(std::make_unique<StrokeScriptMember>()) {}
 StrokeScript::~StrokeScript() = default;
 
 bool StrokeScript::HasCanvas() const { return Member->Canvas.Present; }
+
+int32_t StrokeScript::GetCanvasWidth() const { return Member->Canvas.Width; }
+
+int32_t StrokeScript::GetCanvasHeight() const { return Member->Canvas.Height; }
 
 void StrokeScript::ParseFile(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -782,10 +823,13 @@ void ReadLine(StrokeScriptMember &parsed, int32_t number, const std::string &lin
   }
   if (row->Run != nullptr) {
     parsed.Commands.push_back(c);
+    parsed.PointerUsed = parsed.PointerUsed || row->Pointer;
     return;
   }
-  if (!parsed.Commands.empty() || parsed.Canvas.Present)
-    r.Fail("canvas must come first, and only once");
+  // Settings may stand before the canvas (the preview stroke is written after them); the
+  // pointer may not, since its positions are on the canvas.
+  if (parsed.Canvas.Present || parsed.PointerUsed)
+    r.Fail("canvas must come before the pointer's commands, and only once");
   parsed.Canvas = {true, static_cast<int32_t>(c.Values[0]), static_cast<int32_t>(c.Values[1]),
                    c.Color};
 }
@@ -957,7 +1001,27 @@ STROKE_RESULT StrokeScript::Run(Image &picture) const {
 }
 
 STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
-  const StrokeScriptMember &m = *Member;
+  StrokePlayer player(*this, picture, session);
+  while (!player.Play(StrokeScriptMaxTurns)) {
+  }
+  return player.GetResult();
+}
+
+struct StrokePlayerMember {
+  StrokePlayerMember(const StrokeScriptMember &script, Image &picture, Session &session)
+      : Script(script), Picture(picture), Document(session), Runner(Document, session) {}
+
+  StrokeScriptMember Script; // a copy, so the script may change or go while this plays
+  Image &Picture;            // takes the painted picture when the script is done
+  AppDoc Document;           // paints a copy of it, with a history as the view's
+  StrokeRunner Runner;
+  size_t Next = 0; // the command playing; the end of the script for the final settle
+  bool Done = false;
+  int64_t Particles = 0;
+};
+
+StrokePlayer::StrokePlayer(const StrokeScript &script, Image &picture, Session &session) {
+  const StrokeScriptMember &m = *script.Member;
   if (m.Canvas.Present) {
     picture.Reset(m.Canvas.Width, m.Canvas.Height, 4);
     for (int32_t y = 0; y < m.Canvas.Height; ++y) {
@@ -970,25 +1034,49 @@ STROKE_RESULT StrokeScript::Run(Image &picture, Session &session) const {
   } else if (picture.GetBytesPerPixel() != 4) {
     throw StrokeScriptError(0, "the picture must have 4 bytes a pixel");
   }
-  AppDoc document(session);
-  document.OpenPicture(picture);
-  document.GetEngine().SetMode(session.Tool());
+  Member = std::make_unique<StrokePlayerMember>(m, picture, session);
+  StrokePlayerMember &p = *Member;
+  p.Document.OpenPicture(picture);
+  p.Document.GetEngine().SetMode(session.Tool());
+  if (p.Script.FrameEvery > 0 && p.Script.Frame)
+    p.Runner.SetFrames(p.Script.FrameEvery, &p.Script.Frame);
+}
+
+StrokePlayer::~StrokePlayer() = default;
+
+bool StrokePlayer::Play(int32_t turns) {
+  StrokePlayerMember &m = *Member;
+  if (m.Done)
+    return true;
   EmissionCounter counter;
-  STROKE_RESULT result{};
-  {
-    StrokeRunner runner(document, session);
-    const bool frames = m.FrameEvery > 0 && m.Frame;
-    if (frames)
-      runner.SetFrames(m.FrameEvery, &m.Frame);
-    for (const STROKE_COMMAND &c : m.Commands)
-      c.Command->Run(runner, c);
-    runner.Finish(m.LineCount);
-    result = {runner.GetTurns(), counter.Count};
-    if (frames)
-      m.Frame(document.GetPicture(), result.Turns);
+  StrokeRunner &runner = m.Runner;
+  runner.StartSlice(turns < 0 ? 0 : turns);
+  struct AddCount {
+    int64_t &Total;
+    const int64_t &Count;
+    ~AddCount() { Total += Count; }
+  } add{m.Particles, counter.Count};
+  for (; m.Next < m.Script.Commands.size(); ++m.Next) {
+    const STROKE_COMMAND &c = m.Script.Commands[m.Next];
+    c.Command->Run(runner, c);
+    if (runner.IsSuspended())
+      return false;
+    runner.NextCommand();
   }
-  picture.CopyFrom(document.GetPicture());
-  return result;
+  runner.Finish(m.Script.LineCount);
+  if (runner.IsSuspended())
+    return false;
+  m.Done = true;
+  if (m.Script.FrameEvery > 0 && m.Script.Frame)
+    m.Script.Frame(m.Document.GetPicture(), runner.GetTurns());
+  m.Picture.CopyFrom(m.Document.GetPicture());
+  return true;
+}
+
+bool StrokePlayer::IsDone() const { return Member->Done; }
+
+STROKE_RESULT StrokePlayer::GetResult() const {
+  return {Member->Runner.GetTurns(), Member->Particles};
 }
 
 } // namespace app

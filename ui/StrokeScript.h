@@ -9,7 +9,9 @@
 // comment, and so is the rest of a line from a word that is just '#'. Commands:
 //
 //   canvas W H [#RRGGBB[AA]]   a blank picture of W x H (default opaque white) instead of the
-//                              given one; only before every other command
+//                              given one; once, and before every command of the pointer
+//                              (down, move, turn, drag, up, settle), so that settings
+//                              lines may stand before a stroke that brings its own canvas
 //   seed N                     restarts the random sequence (a run starts with seed 1)
 //   tool paint|erase|blur      switches the tool like the tool buttons: a stroke in progress is
 //                              cancelled and all particles are erased (the tool table's names,
@@ -113,8 +115,10 @@ public:
   // Parse of a file's contents; a file that cannot be read throws StrokeScriptError line 0.
   void ParseFile(const std::string &path);
 
-  // True when the script brings its own blank picture.
+  // True when the script brings its own blank picture; its width and height (0 without).
   bool HasCanvas() const;
+  int32_t GetCanvasWidth() const;
+  int32_t GetCanvasHeight() const;
 
   // The script in the language Parse reads: the canvas first, then one command a line. Numbers
   // are written so that they read back to the same values, so Parse(Write()) gives the same
@@ -177,7 +181,35 @@ public:
   void SetFrames(int32_t every, FrameFunction frame);
 
 private:
+  friend class StrokePlayer;
   std::unique_ptr<StrokeScriptMember> Member;
+};
+
+struct StrokePlayerMember;
+
+// Plays a script a slice of turns at a time, so that a window can paint it in idle time
+// between its messages; the pixels are those of StrokeScript::Run, however the turns are
+// sliced (Run plays through one). The player keeps its own copy of the commands and its own
+// engine and generator, started from the session's seed and set to its current tool; the
+// picture and the session must outlive it. Dropping a player before it is done cancels its
+// stroke.
+class StrokePlayer {
+public:
+  // Prepares the picture (the script's canvas, if it has one; else it must be 4 bytes a pixel,
+  // or StrokeScriptError is thrown). Nothing is played yet.
+  StrokePlayer(const StrokeScript &script, Image &picture, Session &session);
+  StrokePlayer(const StrokePlayer &) = delete;
+  StrokePlayer &operator=(const StrokePlayer &) = delete;
+  ~StrokePlayer();
+
+  // Plays on for at most `turns` engine turns (the commands without turns in between play
+  // at once). True once the script has ended and every particle has died. Throws as Run does.
+  bool Play(int32_t turns);
+  bool IsDone() const;
+  STROKE_RESULT GetResult() const;
+
+private:
+  std::unique_ptr<StrokePlayerMember> Member;
 };
 
 } // namespace app

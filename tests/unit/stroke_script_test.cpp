@@ -198,7 +198,9 @@ TEST_F(StrokeScript, BadScriptsNameTheLineAndKeepTheScript) {
       {"spray UseSpin 2\n", 1, "not on or off"},
       {"general Lively 2\n", 1, "between 0 and 1"},
       {"general GravityType 2\n", 1, "outside 0 to 1"},
-      {"seed 1\ncanvas 10 10\n", 2, "canvas must come first"},
+      {"down 1 1\ncanvas 10 10\n", 2, "canvas must come before the pointer"},
+      {"seed 1\nup\ncanvas 10 10\n", 3, "canvas must come before the pointer"},
+      {"canvas 10 10\nseed 1\ncanvas 10 10\n", 3, "and only once"},
       {"canvas 0 10\n", 1, "outside 1 to 4096"},
       {"up now\n", 1, "usage: up"},
       {"pressure 1.5\n", 1, "between 0 and 1"},
@@ -418,9 +420,14 @@ TEST_F(StrokeScript, AppendingRefusesWhatTheReaderRefusesAndKeepsTheScript) {
   EXPECT_THROW(script.AppendTool(3), app::StrokeScriptError);
   EXPECT_THROW(script.AppendColoring(4), app::StrokeScriptError);
   EXPECT_THROW(script.AppendLine("down 1 2\nup"), app::StrokeScriptError);
-  EXPECT_THROW(script.SetCanvas(10, 10, 0), app::StrokeScriptError); // not first any more
   EXPECT_THROW(script.AppendDown(1e9, 0), app::StrokeScriptError);
   EXPECT_EQ(script.Write(), kept);
+
+  // A canvas may follow settings, but not the pointer.
+  script.AppendDown(1, 2);
+  const std::string pointed = script.Write();
+  EXPECT_THROW(script.SetCanvas(10, 10, 0), app::StrokeScriptError);
+  EXPECT_EQ(script.Write(), pointed);
 }
 
 } // namespace

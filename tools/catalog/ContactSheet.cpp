@@ -3,14 +3,15 @@
 //
 //   brushmote-contact-sheet [--columns N] CATALOG.spr OUT.png
 //
-// Every stroke is the same wave drawn with the same colours on the same blank canvas, through
-// the stroke player, so the entries differ only by their spray settings. Exit codes: 0 done,
+// Every cell is the entry's preview strip (the preview stroke of resources/preview.txt with the
+// Paint tool's default colours, as the spray panel and `brushmote-render --preview` paint it),
+// so the entries differ only by their spray settings. Exit codes: 0 done,
 // 2 bad arguments or a file that cannot be read or written, 3 a failure while painting.
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
 #include "ui/SprayCatalog.h"
-#include "ui/StrokeScript.h"
+#include "ui/SprayPreview.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,48 +25,16 @@
 
 namespace {
 
-// The look of the sheet: cells of the canvas's size with a label band below each.
-const int32_t CellWidth = 260, CellHeight = 170, LabelHeight = 26, Gap = 6;
+// The look of the sheet: cells of the preview strip's size with a label band below each.
+const int32_t LabelHeight = 26, Gap = 6;
 const unsigned char Background[3] = {24, 26, 34}; // the sheet around the cells
-const char *const Canvas = "#12141cff";
 const unsigned char LabelColor[3] = {230, 230, 235};
-const int32_t LabelScale = 2; // pixels of the sheet per unit of the built-in font
+const int32_t LabelScale = 2;          // pixels of the sheet per unit of the built-in font
+int32_t CellWidth = 0, CellHeight = 0; // the preview strip's, from the first one painted
 
 int Usage() {
   std::fprintf(stderr, "usage: brushmote-contact-sheet [--columns N] CATALOG.spr OUT.png\n");
   return 2;
-}
-
-// The stroke script for one entry: its settings, then the wave.
-std::string MakeScript(const app::SPRAYSTYLE &style) {
-  std::string script = "canvas " + std::to_string(CellWidth) + " " + std::to_string(CellHeight) +
-                       " " + Canvas + "\n";
-  script += "seed 1\ncolor fore #ffb347ff\ncolor back #5ac8ffff\ncoloring random\n";
-  char line[128];
-  for (const app::FIELD &f : app::SprayFields) {
-    const unsigned char *at = reinterpret_cast<const unsigned char *>(&style) + f.Offset;
-    if (f.Type == app::FieldPoint) {
-      double x, y;
-      std::memcpy(&x, at, 8);
-      std::memcpy(&y, at + 8, 8);
-      std::snprintf(line, sizeof line, "spray %sX %.17g\nspray %sY %.17g\n", f.Name, x, f.Name, y);
-    } else if (f.Type == app::FieldDouble) {
-      double v;
-      std::memcpy(&v, at, 8);
-      std::snprintf(line, sizeof line, "spray %s %.17g\n", f.Name, v);
-    } else if (f.Type == app::FieldInt) {
-      int32_t v;
-      std::memcpy(&v, at, 4);
-      std::snprintf(line, sizeof line, "spray %s %d\n", f.Name, static_cast<int>(v));
-    } else {
-      bool v;
-      std::memcpy(&v, at, sizeof v);
-      std::snprintf(line, sizeof line, "spray %s %s\n", f.Name, v ? "on" : "off");
-    }
-    script += line;
-  }
-  script += "down 30 110\ndrag 90 50 14\ndrag 160 120 14\ndrag 230 60 14\nup\nsettle\n";
-  return script;
 }
 
 void Fill(app::Image &sheet, int32_t x0, int32_t y0, int32_t w, int32_t h,
@@ -151,20 +120,12 @@ int main(int argc, char **argv) {
   }
 
   const int32_t count = catalog.GetCount();
-  columns = std::min(columns, count);
-  const int32_t rows = (count + columns - 1) / columns;
-  app::Image sheet;
-  sheet.Create(Gap + columns * (CellWidth + Gap), Gap + rows * (CellHeight + LabelHeight + Gap), 4);
-  Fill(sheet, 0, 0, sheet.GetWidth(), sheet.GetHeight(), Background);
+  std::vector<app::Image> cells(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const app::CATALOG_ENTRY &entry = catalog.GetEntry(i);
-    const int32_t x = Gap + (i % columns) * (CellWidth + Gap);
-    const int32_t y = Gap + (i / columns) * (CellHeight + LabelHeight + Gap);
-    app::Image cell;
     try {
-      app::StrokeScript script;
-      script.Parse(MakeScript(entry.Style));
-      app::STROKE_RESULT result = script.Run(cell);
+      app::STROKE_RESULT result =
+          app::PaintPreview(entry.Style, app::DefaultColorStyle(), cells[static_cast<size_t>(i)]);
       std::printf("%-20s %5d turns %7lld particles\n", entry.Name.c_str(),
                   static_cast<int>(result.Turns), static_cast<long long>(result.Particles));
     } catch (const std::exception &e) {
@@ -172,8 +133,20 @@ int main(int argc, char **argv) {
                    entry.Name.c_str(), e.what());
       return 3;
     }
-    Paste(sheet, cell, x, y);
-    Label(sheet, x, y + CellHeight, entry.Name);
+  }
+  CellWidth = cells[0].GetWidth();
+  CellHeight = cells[0].GetHeight();
+
+  columns = std::min(columns, count);
+  const int32_t rows = (count + columns - 1) / columns;
+  app::Image sheet;
+  sheet.Create(Gap + columns * (CellWidth + Gap), Gap + rows * (CellHeight + LabelHeight + Gap), 4);
+  Fill(sheet, 0, 0, sheet.GetWidth(), sheet.GetHeight(), Background);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t x = Gap + (i % columns) * (CellWidth + Gap);
+    const int32_t y = Gap + (i / columns) * (CellHeight + LabelHeight + Gap);
+    Paste(sheet, cells[static_cast<size_t>(i)], x, y);
+    Label(sheet, x, y + CellHeight, catalog.GetEntry(i).Name);
   }
   std::string error;
   if (!app::WritePngFile(outputPath, sheet, error)) {

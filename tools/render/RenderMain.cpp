@@ -2,15 +2,20 @@
 // every particle has died.
 //
 //   brushmote-render [--picture IN.png|IN.bmp] [--frames EVERY DIR] SCRIPT OUT.png
+//   brushmote-render --preview CATALOG.spr NAME OUT.png
 //
 // --frames writes the picture after every EVERY turns, and once more at the end, as numbered
 // PNGs DIR/frame-000001.png, ... (the folder must exist), for a time-lapse of the painting.
 // Without --picture (and without a canvas line in the script) the built-in default picture is
-// painted. Exit codes: 0 success, 1 a bad script, 2 bad arguments or a file that cannot be read
-// or written, 3 a failure while painting.
+// painted. --preview paints the preview strip of a catalog entry: its spray settings with the
+// Paint tool's default colours, then the preview stroke, as the spray panel shows it. Exit
+// codes: 0 success, 1 a bad script, 2 bad arguments or a file that cannot be read or written
+// (or a catalog without the entry), 3 a failure while painting.
 #include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tools/picture/PictureFile.h"
+#include "ui/SprayCatalog.h"
+#include "ui/SprayPreview.h"
 #include "ui/StrokeScript.h"
 
 #include <cstdio>
@@ -22,18 +27,43 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: brushmote-render [--picture IN.png] [--frames EVERY DIR] SCRIPT OUT.png\n");
+               "usage: brushmote-render [--picture IN.png] [--frames EVERY DIR] SCRIPT OUT.png\n"
+               "       brushmote-render --preview CATALOG.spr NAME OUT.png\n");
   return 2;
+}
+
+// The preview script of a catalog entry; false (reported) when the entry cannot be loaded.
+bool PreviewScript(const std::string &catalogPath, const std::string &name, std::string &text) {
+  app::SPRAYSTYLE style = app::DefaultSprayStyle();
+  try {
+    if (!app::LoadCatalogEntry(catalogPath.c_str(), name.c_str(), style)) {
+      std::fprintf(stderr, "%s: no entry \"%s\"\n", catalogPath.c_str(), name.c_str());
+      return false;
+    }
+  } catch (const app::Exception &e) {
+    std::fprintf(stderr, "%s: not a readable catalog (code %d)\n", catalogPath.c_str(),
+                 static_cast<int>(e.GetCode()));
+    return false;
+  }
+  text = app::PreviewScriptText(style, app::DefaultColorStyle());
+  return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  std::string picturePath, scriptPath, outputPath, frameFolder;
+  std::string picturePath, scriptPath, outputPath, frameFolder, previewCatalog, previewName;
   long frameEvery = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--picture" || arg == "-p") {
+    if (arg == "--preview") {
+      if (i + 3 != argc - 1 || !picturePath.empty() || !scriptPath.empty())
+        return Usage();
+      previewCatalog = argv[i + 1];
+      previewName = argv[i + 2];
+      outputPath = argv[i + 3];
+      break;
+    } else if (arg == "--picture" || arg == "-p") {
       if (++i >= argc)
         return Usage();
       picturePath = argv[i];
@@ -61,12 +91,20 @@ int main(int argc, char **argv) {
       return Usage();
     }
   }
-  if (scriptPath.empty() || outputPath.empty())
+  if ((scriptPath.empty() && previewCatalog.empty()) || outputPath.empty())
     return Usage();
 
   app::StrokeScript script;
   try {
-    script.ParseFile(scriptPath);
+    if (previewCatalog.empty()) {
+      script.ParseFile(scriptPath);
+    } else {
+      std::string text;
+      if (!PreviewScript(previewCatalog, previewName, text))
+        return 2;
+      scriptPath = previewCatalog + " " + previewName;
+      script.Parse(text);
+    }
   } catch (const app::StrokeScriptError &e) {
     std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), e.what());
     return e.GetLine() > 0 ? 1 : 2;

@@ -7,6 +7,8 @@
 #include "framework/win32/View.h"
 #include "resources/ids.h"
 #include "services/String.h"
+#include "ui/win32/CatalogPanel.h"
+#include "ui/win32/SprayPanel.h"
 
 #include <initializer_list>
 #include <memory>
@@ -130,7 +132,22 @@ void KeepPanelsAbove() {
 
 bool IdleStep() {
   Frame *frame = MainFrame.get();
-  return frame != nullptr && frame->IdleStep();
+  if (frame == nullptr)
+    return false;
+  bool pending = frame->IdleStep();
+  // The spray panel's preview is painted only while the picture is at rest, so that it never
+  // takes turns from the particles on the picture.
+  if (frame->GetHandle() == nullptr ||
+      SendMessageA(frame->GetHandle(), GetQuietQueryMessage(), 0, 0) != 1)
+    return pending;
+  auto *spray = dynamic_cast<SprayPanel *>(PanelAt(PanelSpray));
+  if (spray != nullptr && PanelWindowExists(spray) && spray->PaintPreviewSlice())
+    return true;
+  // The catalog's thumbnails come after the spray panel's strip.
+  auto *catalog = dynamic_cast<CatalogPanel *>(PanelAt(PanelCatalog));
+  if (catalog != nullptr && PanelWindowExists(catalog))
+    pending = catalog->PaintThumbnailSlice() || pending;
+  return pending;
 }
 
 void BroadcastToolChanged(int32_t tool) {

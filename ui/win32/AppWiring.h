@@ -47,7 +47,10 @@ bool IsPanelVisible(int32_t index);
 // Puts the visible panels back above the main frame, which a click on it may have raised over
 // them (the window system does not always restack owned windows with their owner).
 void KeepPanelsAbove();
-// One idle call of the run loop: the main frame's idle step; false without a main frame.
+// One idle call of the run loop: the main frame's idle step, then, while the picture is at
+// rest, a slice of the spray panel's preview or else of the catalog's thumbnails; true while
+// any wants more idle calls; false
+// without a main frame.
 bool IdleStep();
 // Tells the main frame, its view and the panels that the current tool is now this one.
 void BroadcastToolChanged(int32_t tool);

@@ -3,6 +3,7 @@
 #include "document/Session.h"
 #include "document/Tools.h"
 #include "foundation/Exception.h"
+#include "foundation/Image.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/ErrorReport.h"
 #include "framework/win32/UpdateControl.h"
@@ -12,11 +13,14 @@
 #include "services/String.h"
 #include "services/win32/Library.h"
 #include "ui/SprayCatalog.h"
+#include "ui/SprayPreview.h"
 #include "ui/win32/AppWiring.h"
 #include "ui/win32/FileDialog.h"
 #include "ui/win32/NameDialog.h"
 
 #include <commdlg.h>
+
+#include <vector>
 
 namespace app {
 
@@ -36,6 +40,19 @@ CatalogReport ReportTo(HWND owner) {
   return [owner](const std::exception &caught) { ReportException(owner, caught); };
 }
 
+// An item: the name's line over the thumbnail, with a margin.
+const int32_t NameHeight = 14, ItemMargin = 2;
+// The time an idle call of the thumbnails may take: turns are painted one by one until it has
+// passed (a turn of a spray of many particles costs more than one of a few).
+const double ThumbnailSliceMs = 4.0;
+
+double Milliseconds() {
+  LARGE_INTEGER now, frequency;
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 } // namespace
 
 struct CatalogPanelMember {
@@ -46,6 +63,7 @@ struct CatalogPanelMember {
   GdiObject Bitmaps[ButtonCount];
   int32_t Selection = -1; // the selection when the window was last destroyed
   SprayCatalog Catalog;
+  PreviewThumbnails Thumbnails;
 };
 
 CatalogPanel::CatalogPanel(Session &session)
@@ -75,10 +93,98 @@ void CatalogPanel::OnInitDialog() {
   }
   const std::string user = GetCatalogPath();
   const std::string preset = std::string(GetPresetDirectory().GetText()) + "preset.spr";
+  SendItemMessage(IDC_CATALOG_LIST, LB_SETITEMHEIGHT, 0,
+                  NameHeight + PreviewStripHeight() / 2 + 2 * ItemMargin);
   ReadStartingCatalog(Member->Catalog, user.c_str(), preset.c_str(), ReportTo(GetMainWindow()));
   Member->Catalog.SetSelection(Member->Selection);
   FillList();
 }
+
+LRESULT CatalogPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && wParam == IDC_CATALOG_LIST) {
+    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    return TRUE;
+  }
+  return Panel::WindowProc(message, wParam, lParam);
+}
+
+// The name, then the thumbnail when it is painted (a blank of its size until then).
+void CatalogPanel::DrawItem(const DRAWITEMSTRUCT &item) {
+  const int32_t index = static_cast<int32_t>(item.itemID);
+  if (index < 0 || index >= Member->Catalog.GetCount())
+    return;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const CATALOG_ENTRY &entry = Member->Catalog.GetEntry(index);
+  RECT name = item.rcItem;
+  name.left += ItemMargin;
+  name.bottom = name.top + NameHeight;
+  ::SetBkMode(item.hDC, TRANSPARENT);
+  ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ::DrawTextA(item.hDC, entry.Name.c_str(), -1, &name,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  const int32_t left = item.rcItem.left + ItemMargin, top = item.rcItem.top + NameHeight;
+  const Image *thumbnail = Member->Thumbnails.Find(entry.Style);
+  if (thumbnail == nullptr || thumbnail->GetWidth() == 0) {
+    RECT blank = {left, top, left + PreviewStripWidth() / 2, top + PreviewStripHeight() / 2};
+    ::FillRect(item.hDC, &blank, ::GetSysColorBrush(COLOR_BTNFACE));
+    return;
+  }
+  const int32_t width = thumbnail->GetWidth(), height = thumbnail->GetHeight();
+  std::vector<unsigned char> bgrx(static_cast<size_t>(width) * height * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    const unsigned char *from = thumbnail->GetRow(y);
+    unsigned char *to = bgrx.data() + static_cast<size_t>(y) * width * 4;
+    for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      to[3] = 0;
+    }
+  }
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height; // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(item.hDC, left, top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0,
+                      0, 0, static_cast<UINT>(height), bgrx.data(), &info, DIB_RGB_COLORS);
+}
+
+bool CatalogPanel::PaintThumbnailSlice() {
+  HWND self = GetHandle();
+  if (self == nullptr || !::IsWindowVisible(self))
+    return false;
+  HWND list = ::GetDlgItem(self, IDC_CATALOG_LIST);
+  const int32_t count = Member->Catalog.GetCount();
+  const LRESULT top = ::SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+  const LRESULT itemHeight = ::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+  RECT client = {};
+  ::GetClientRect(list, &client);
+  if (top == LB_ERR || itemHeight <= 0)
+    return false;
+  const int32_t last = static_cast<int32_t>(top + client.bottom / itemHeight);
+  for (int32_t i = static_cast<int32_t>(top); i <= last && i < count; ++i) {
+    const SPRAYSTYLE &style = Member->Catalog.GetEntry(i).Style;
+    if (Member->Thumbnails.Find(style) != nullptr)
+      continue;
+    const double start = Milliseconds();
+    bool painted = false;
+    while (!(painted = Member->Thumbnails.Paint(style, 1)) &&
+           Milliseconds() - start < ThumbnailSliceMs) {
+    }
+    if (!painted)
+      return true;
+    // Painted: every item in sight with the same settings shows it.
+    ::InvalidateRect(list, nullptr, FALSE);
+    return true;
+  }
+  return false;
+}
+
+int32_t CatalogPanel::GetThumbnailCount() const { return Member->Thumbnails.GetCount(); }
 
 void CatalogPanel::OnDestroy() {
   if (Member->Catalog.IsModified()) {

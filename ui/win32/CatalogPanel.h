@@ -40,6 +40,14 @@ public:
   std::string GetCatalogPath() const;
   const SprayCatalog &GetCatalog() const;
 
+  // The list's items are drawn by the panel: each entry's name over a small thumbnail of its
+  // preview, painted in idle time for the entries in sight.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Paints a slice of the first missing thumbnail in sight when the panel is shown; true while
+  // one is missing. The run calls it in idle time while the picture is at rest.
+  bool PaintThumbnailSlice();
+  int32_t GetThumbnailCount() const;
+
 private:
   void Add();
   void Replace();
@@ -49,6 +57,7 @@ private:
   // The list box shows the catalog's entries and selection again.
   void FillList();
   void ShowSelection();
+  void DrawItem(const DRAWITEMSTRUCT &item);
 
   std::unique_ptr<CatalogPanelMember> Member;
 };

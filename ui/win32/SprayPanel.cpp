@@ -3,11 +3,13 @@
 #include "document/Session.h"
 #include "foundation/Exception.h"
 #include "foundation/FlagScope.h"
+#include "foundation/Image.h"
 #include "framework/win32/DC.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
 #include "services/String.h"
 #include "ui/ControlMath.h"
+#include "ui/SprayPreview.h"
 #include "ui/win32/AngleControl.h"
 #include "ui/win32/Messages.h"
 #include "ui/win32/PenDialog.h"
@@ -16,6 +18,7 @@
 #include "ui/win32/VolumeControl.h"
 
 #include <cmath>
+#include <vector>
 
 namespace app {
 
@@ -109,10 +112,37 @@ std::unique_ptr<LimitDialog> MakeDetails(DetailKind kind, Session &session) {
   }
 }
 
+// The time an idle call of the preview may take: turns are painted one by one until it has
+// passed (a turn of a spray of many particles costs more than one of a few).
+const double PreviewSliceMs = 4.0;
+
+double Milliseconds() {
+  LARGE_INTEGER now, frequency;
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Starts the preview again after every change of the current tool's spray or colour style and
+// after a tool change.
+class PreviewRestarter : public SessionListener {
+public:
+  explicit PreviewRestarter(PreviewPainting &painting) : Painting(painting) {}
+  void OnSessionChange(Session &session, const SESSION_CHANGE &change) override {
+    const bool current = change.Tool == session.Tool();
+    if (change.Kind == SessionChangeTool ||
+        ((change.Kind == SessionChangeSpray || change.Kind == SessionChangeColor) && current))
+      Painting.Start(session.Spray(), session.Color());
+  }
+
+private:
+  PreviewPainting &Painting;
+};
+
 } // namespace
 
 struct SprayPanelMember {
-  explicit SprayPanelMember(app::Session &session) : Session(session) {}
+  explicit SprayPanelMember(app::Session &session) : Session(session), Restarter(Preview) {}
 
   app::Session &Session;
   VolumeControl Sliders[SprayRows];
@@ -120,6 +150,9 @@ struct SprayPanelMember {
   double UpperLimits[SprayRows];
   GdiObject Bitmaps[BitmapCount];
   bool Storing = false; // the panel is storing its own controls' values
+  PreviewPainting Preview;
+  PreviewRestarter Restarter;
+  bool Listening = false;
 };
 
 SprayPanel::SprayPanel(Session &session)
@@ -129,7 +162,10 @@ SprayPanel::SprayPanel(Session &session)
   }
 }
 
-SprayPanel::~SprayPanel() = default;
+SprayPanel::~SprayPanel() {
+  if (Member->Listening)
+    Member->Session.RemoveListener(&Member->Restarter);
+}
 
 LRESULT SprayPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -138,6 +174,18 @@ LRESULT SprayPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!Member->Storing) // the panel's own store shows what the controls show already
       UpdateData(true);
     return TRUE;
+  case WM_DRAWITEM: {
+    const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+    if (item->CtlID != IDC_SPRAY_PREVIEW)
+      return Panel::WindowProc(message, wParam, lParam);
+    DrawPreviewStrip(*item);
+    return TRUE;
+  }
+  case WM_DESTROY: // the session may go before the panel object
+    if (Member->Listening)
+      Member->Session.RemoveListener(&Member->Restarter);
+    Member->Listening = false;
+    return Panel::WindowProc(message, wParam, lParam);
   default:
     return Panel::WindowProc(message, wParam, lParam);
   }
@@ -185,7 +233,77 @@ void SprayPanel::OnInitDialog() {
     }
   }
   Member->VelocityDial.AttachDlgItem(self, IDC_SPRAY_VELOCITY_ANGLE);
+  PlacePreviewStrip();
+  if (!Member->Listening)
+    Member->Session.AddListener(&Member->Restarter);
+  Member->Listening = true;
+  Member->Preview.Start(Member->Session.Spray(), Member->Session.Color());
 }
+
+// The strip goes below the template's controls at its own size in pixels (so it shows the
+// preview pixel for pixel), and the panel grows to hold it.
+void SprayPanel::PlacePreviewStrip() {
+  HWND self = GetHandle();
+  RECT client = {};
+  ::GetClientRect(self, &client);
+  const int32_t width = PreviewStripWidth(), height = PreviewStripHeight(), gap = 2;
+  ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, client.bottom + gap,
+                    width, height, self, reinterpret_cast<HMENU>(IDC_SPRAY_PREVIEW),
+                    ::GetModuleHandleA(nullptr), nullptr);
+  RECT frame = {0, 0, client.right > width ? client.right : width, client.bottom + gap + height};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(self, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(self, GWL_EXSTYLE)));
+  ::SetWindowPos(self, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The last completed strip, its pixels as they are (the screen shows no alpha); the face
+// colour until the first is complete.
+void SprayPanel::DrawPreviewStrip(const DRAWITEMSTRUCT &item) {
+  const Image &strip = Member->Preview.GetStrip();
+  const int32_t width = strip.GetWidth(), height = strip.GetHeight();
+  if (width == 0 || height == 0) {
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_BTNFACE));
+    return;
+  }
+  std::vector<unsigned char> bgrx(static_cast<size_t>(width) * height * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    const unsigned char *from = strip.GetRow(y);
+    unsigned char *to = bgrx.data() + static_cast<size_t>(y) * width * 4;
+    for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      to[3] = 0;
+    }
+  }
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height; // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(width),
+                      static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height), bgrx.data(),
+                      &info, DIB_RGB_COLORS);
+}
+
+bool SprayPanel::PaintPreviewSlice() {
+  HWND self = GetHandle();
+  if (self == nullptr || !::IsWindowVisible(self) || !Member->Preview.IsPainting())
+    return false;
+  const double start = Milliseconds();
+  bool done = false;
+  while (!(done = Member->Preview.Paint(1)) && Milliseconds() - start < PreviewSliceMs) {
+  }
+  if (!done)
+    return true;
+  ::InvalidateRect(::GetDlgItem(self, IDC_SPRAY_PREVIEW), nullptr, FALSE);
+  return false;
+}
+
+int64_t SprayPanel::GetPreviewsPainted() const { return Member->Preview.GetCompleted(); }
 
 void SprayPanel::OnControlNotify(int32_t id, int32_t code, LPARAM lParam) {
   if (id != IDC_SPRAY_VELOCITY_ANGLE && FindRow(id, false) < 0) {

@@ -3,7 +3,8 @@
 // and each slider's detail or limit dialog. Every committed change is stored into the current
 // tool's spray style at once, so the next stroke paints with it; a tool change or a replaced
 // spray shows the record again. Each slider but Brake and Viscosity has an upper limit the user
-// sets, kept in the settings ("Panel\Spray\Limit").
+// sets, kept in the settings ("Panel\Spray\Limit"). A strip at the bottom shows the preview of
+// the current tool's spray and colour styles, painted again in idle time after every change.
 #pragma once
 
 #include "framework/win32/Panel.h"
@@ -50,8 +51,16 @@ public:
   // A row's upper limit.
   double GetUpperLimit(int32_t row) const;
 
+  // Paints a slice of the preview strip when one is due and the panel is shown; true while
+  // more is to be painted. The run calls it in idle time while the picture is at rest.
+  bool PaintPreviewSlice();
+  // Completed strips so far (the strip shown is the last).
+  int64_t GetPreviewsPainted() const;
+
 private:
   void EditDetails(int32_t buttonId);
+  void PlacePreviewStrip();
+  void DrawPreviewStrip(const DRAWITEMSTRUCT &item);
   std::unique_ptr<SprayPanelMember> Member;
 };
 

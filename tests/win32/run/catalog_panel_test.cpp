@@ -83,6 +83,10 @@ bool Enabled(int32_t id) { return IsWindowEnabled(GetDlgItem(CatalogWindow(), id
 
 // The left button pressed and released on the list's item, as the painter picks an entry.
 void ClickItem(int index) {
+  // Brought into sight first, as the painter would scroll to it (an item with its thumbnail is
+  // taller than a line of text, so fewer are in sight).
+  if (SendMessageA(List(), LB_GETTOPINDEX, 0, 0) > index)
+    SendMessageA(List(), LB_SETTOPINDEX, index, 0);
   RECT item = {};
   SendMessageA(List(), LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
   const LPARAM at = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
