@@ -1,29 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the catalog reader with clang's libFuzzer for a fixed time (default 120 seconds):
 #   tools/fuzz-catalog.sh [SECONDS]
-# Installs clang and its libFuzzer run-time from Debian when they are missing, builds the
-# harness in build/fuzz and runs it on the committed seeds (tools/fuzz/seeds) plus the corpus
-# it grows in build/fuzz/corpus. A finding stops the run with a non-zero exit and leaves the
-# input as build/fuzz/crash-*.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-seconds=${1:-120}
-packages=(clang libclang-rt-14-dev cmake ninja-build)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
-cmake -S tools/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/fuzz
-mkdir -p build/fuzz/corpus
-cd build/fuzz
-./brushmote-fuzz-catalog -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  corpus ../../tools/fuzz/seeds
+# The seeds are tools/fuzz/seeds; the corpus grows in build/fuzz/corpus (see
+# tools/fuzz/run-harness.sh).
+exec "$(dirname "$0")/fuzz/run-harness.sh" brushmote-fuzz-catalog corpus seeds 4096 "${1:-120}"

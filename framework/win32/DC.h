@@ -14,6 +14,11 @@
 namespace app {
 
 class GdiObject;
+class Image;
+
+// Draws a picture of 4 bytes a pixel (red, green, blue, alpha) with its top left at (left, top);
+// the screen shows no alpha, so the colours are drawn as they are.
+void DrawRgbaPixels(HDC dc, int32_t left, int32_t top, const Image &picture);
 
 struct DCMember;
 

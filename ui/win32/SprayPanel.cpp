@@ -18,7 +18,6 @@
 #include "ui/win32/VolumeControl.h"
 
 #include <cmath>
-#include <vector>
 
 namespace app {
 
@@ -266,27 +265,7 @@ void SprayPanel::DrawPreviewStrip(const DRAWITEMSTRUCT &item) {
     ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_BTNFACE));
     return;
   }
-  std::vector<unsigned char> bgrx(static_cast<size_t>(width) * height * 4);
-  for (int32_t y = 0; y < height; ++y) {
-    const unsigned char *from = strip.GetRow(y);
-    unsigned char *to = bgrx.data() + static_cast<size_t>(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
-      to[0] = from[2];
-      to[1] = from[1];
-      to[2] = from[0];
-      to[3] = 0;
-    }
-  }
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height; // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  ::SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(width),
-                      static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height), bgrx.data(),
-                      &info, DIB_RGB_COLORS);
+  DrawRgbaPixels(item.hDC, item.rcItem.left, item.rcItem.top, strip);
 }
 
 bool SprayPanel::PaintPreviewSlice() {
