@@ -355,17 +355,40 @@ static INPUT KeyInput(int32_t key, bool up) {
 void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
   if (keys.empty())
     return;
-  std::vector<INPUT> inputs;
-  if (down)
+  const auto send = [&keys, down] {
+    std::vector<INPUT> inputs;
+    if (down)
+      for (int32_t key : keys)
+        inputs.push_back(KeyInput(key, false));
+    else
+      for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        inputs.push_back(KeyInput(*it, true));
+    const UINT count = static_cast<UINT>(inputs.size());
+    if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+      throw StepFailure{"the system refused the key input"};
+    Sleep(SettleMs);
+  };
+  if (!down) {
+    send();
+    return;
+  }
+  // Keys held for a click or a wheel turn must be down when the mouse input arrives. Under
+  // Wine the window's thread may still have a keyboard-state report of the X server queued
+  // from the pointer's last move (which knows nothing of keys sent as input) and take it in
+  // after the keys went down, so that they read as up again. The window's thread first takes
+  // in what is queued; keys found up after that are sent again.
+  Sync();
+  for (int32_t attempt = 0;; ++attempt) {
+    send();
+    Sync();
+    bool held = true;
     for (int32_t key : keys)
-      inputs.push_back(KeyInput(key, false));
-  else
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-      inputs.push_back(KeyInput(*it, true));
-  const UINT count = static_cast<UINT>(inputs.size());
-  if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
-    throw StepFailure{"the system refused the key input"};
-  Sleep(SettleMs);
+      held = held && (GetAsyncKeyState(key) & 0x8000) != 0;
+    if (held)
+      return;
+    if (attempt == 2)
+      throw StepFailure{"the held keys do not stay down"};
+  }
 }
 
 void DriverMember::Type(const std::string &text) {
