@@ -166,6 +166,10 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Member->Pen.OnPacket(wParam, lParam);
       return 0;
     }
+    if (message == TabletPen::ProximityMessage()) { // the pen came near the tablet or left it
+      Member->Pen.OnProximity(wParam, lParam);
+      return 0;
+    }
     if (message == GetQuietQueryMessage()) {
       return IsQuiet() ? 1 : 0;
     }
@@ -440,6 +444,9 @@ void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
     Member->Recorder->NoteToolEvent(event);
   }
   DispatchToolEvent(event);
+  if (code == ToolEventButtonUp || code == ToolEventCancel) {
+    Member->Pen.EndStroke(); // the pen's last pressure belongs to the stroke that ended
+  }
 }
 
 void AppView::DispatchToolEvent(TOOL_EVENT &event) {

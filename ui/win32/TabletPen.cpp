@@ -133,6 +133,18 @@ void TabletPen::OnPacket(WPARAM serial, LPARAM context) {
     NotePressed(m.Pressure);
 }
 
+UINT TabletPen::ProximityMessage() { return wintab::MessageProximity; }
+
+void TabletPen::OnProximity(WPARAM context, LPARAM proximity) {
+  TabletPenMember &m = *Member;
+  if (m.Context == nullptr || reinterpret_cast<wintab::HCTX>(context) != m.Context)
+    return;
+  if (LOWORD(proximity) == 0)
+    m.Pressure = 1;
+}
+
+void TabletPen::EndStroke() { Member->Pressure = 1; }
+
 void TabletPen::SetPenInfoFunction(PenInfoFunction function) {
   PenInfo = function;
   PenInfoResolved = function != nullptr;

@@ -33,9 +33,14 @@ enum : UINT {
   ContextMessages = 0x0004, // CXO_MESSAGES: packets are announced to the window
 };
 
-// The first message of a context: lcMsgBase + 0 announces a packet (wParam its serial number,
-// lParam the context).
-enum : UINT { MessageBase = 0x7FF0, MessagePacket = MessageBase + 0 };
+// The messages of a context, from lcMsgBase: + 0 announces a packet (wParam its serial number,
+// lParam the context); + 5 tells that the pen came near the context or went away from it (wParam
+// the context, lParam's low word nonzero when it came).
+enum : UINT {
+  MessageBase = 0x7FF0,
+  MessagePacket = MessageBase + 0,
+  MessageProximity = MessageBase + 5,
+};
 
 struct AXIS {
   LONG axMin;

@@ -21,6 +21,8 @@ using namespace app::wintab;
 namespace {
 
 const LONG PressureMax = 1023;
+// The proximity message's place after the context's first message.
+const UINT ProximityOffset = 5;
 
 struct STATE {
   HWND Window = nullptr;
@@ -109,5 +111,18 @@ BOOL WINAPI StandInTabletPacket(DWORD buttons, double pressure, LONG x, LONG y) 
   ++State.Serial;
   return PostMessageA(State.Window, State.Base, State.Serial, reinterpret_cast<LPARAM>(TheContext));
 }
+
+// The pen came near the tablet (TRUE) or went away from it: announced to the context's window.
+// FALSE while no context is open.
+BOOL WINAPI StandInTabletProximity(BOOL entering) {
+  if (!State.Open)
+    return FALSE;
+  return PostMessageA(State.Window, State.Base + ProximityOffset,
+                      reinterpret_cast<WPARAM>(TheContext),
+                      MAKELPARAM(entering ? 1 : 0, entering ? 1 : 0));
+}
+
+// The window of the open context; null while none is open.
+HWND WINAPI StandInTabletOwner() { return State.Open ? State.Window : nullptr; }
 
 } // extern "C"
