@@ -27,9 +27,11 @@ using runtest::Check;
 using runtest::Close;
 using runtest::Command;
 using runtest::MainWindow;
+using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
+using runtest::View;
 using Bytes = std::vector<unsigned char>;
 using Steps = std::vector<TimerScript::Step>;
 
@@ -43,13 +45,6 @@ HWND Item(int32_t id) { return GetDlgItem(ColorWindow(), id); }
 
 app::VolumeControl &Slider(int32_t id) {
   return *dynamic_cast<app::VolumeControl *>(app::GetWindowObject(Item(id)));
-}
-
-app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
-
-Bytes PictureBytes() {
-  const app::Image &picture = View().GetAppDoc().GetPicture();
-  return Bytes(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }

@@ -21,17 +21,12 @@ using runtest::Check;
 using runtest::Close;
 using runtest::Command;
 using runtest::MainWindow;
+using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
+using runtest::View;
 using Bytes = std::vector<unsigned char>;
-
-app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
-
-Bytes PictureBytes() {
-  const app::Image &picture = View().GetAppDoc().GetPicture();
-  return Bytes(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
-}
 
 // The view's client point over picture pixel (x, y) at 100 %.
 POINT Over(int x, int y) {

@@ -19,16 +19,11 @@ namespace {
 
 using runtest::Check;
 using runtest::Close;
+using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::TimerScript;
+using runtest::View;
 using Bytes = std::vector<unsigned char>;
-
-app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
-
-Bytes PictureBytes() {
-  const app::Image &picture = View().GetAppDoc().GetPicture();
-  return Bytes(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
-}
 
 // The pressure the stand-in reports for pointer 7, 0..1024.
 UINT32 PenPressure = 1024;

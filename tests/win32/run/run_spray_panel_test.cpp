@@ -27,9 +27,11 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::MainWindow;
+using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
+using runtest::View;
 using Bytes = std::vector<unsigned char>;
 
 HWND SprayWindow() { return app::GetPanel(app::PanelSpray)->GetHandle(); }
@@ -39,13 +41,6 @@ app::SprayPanel *Spray() { return dynamic_cast<app::SprayPanel *>(app::GetPanel(
 app::VolumeControl &SprayCountSlider() {
   return *dynamic_cast<app::VolumeControl *>(
       app::GetWindowObject(GetDlgItem(SprayWindow(), IDC_SPRAY_COUNT)));
-}
-
-app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
-
-Bytes PictureBytes() {
-  const app::Image &picture = View().GetAppDoc().GetPicture();
-  return Bytes(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
 }
 
 // The sum of the byte differences between two pictures: how much a stroke painted.

@@ -26,17 +26,12 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::MainWindow;
+using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::TimerScript;
+using runtest::View;
 using Bytes = std::vector<unsigned char>;
 using Steps = std::vector<TimerScript::Step>;
-
-app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
-
-Bytes PictureBytes() {
-  const app::Image &picture = View().GetAppDoc().GetPicture();
-  return Bytes(picture.GetBits(), picture.GetBits() + picture.GetByteSize());
-}
 
 size_t Differing(const Bytes &a, const Bytes &b) {
   size_t count = 0;

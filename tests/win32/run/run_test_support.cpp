@@ -1,5 +1,6 @@
 #include "run_test_support.h"
 
+#include "document/AppDoc.h"
 #include "framework/win32/Frame.h"
 #include "framework/win32/Window.h"
 #include "plugin/win32/RunPlugin.h"
@@ -241,8 +242,13 @@ void RunTest::UseRegistry(bool use) {
 
 HWND MainWindow() { return app::GetMainWindow(); }
 
-app::Session &RunSession() {
-  return static_cast<app::AppView *>(app::GetMainFrame()->GetView())->GetSession();
+app::AppView &View() { return *static_cast<app::AppView *>(app::GetMainFrame()->GetView()); }
+
+app::Session &RunSession() { return View().GetSession(); }
+
+std::vector<unsigned char> PictureBytes() {
+  const app::Image &picture = View().GetAppDoc().GetPicture();
+  return {picture.GetBits(), picture.GetBits() + picture.GetByteSize()};
 }
 
 TimerScript::Step Command(int32_t id) {

@@ -8,8 +8,9 @@
 #include "services/HostPicture.h"
 
 namespace app {
+class AppView;
 class Session;
-}
+} // namespace app
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -92,8 +93,10 @@ bool SamePixels(const app::Image &a, const app::Image &b);
 
 // Step helpers.
 HWND MainWindow();
-// The painting session of the run in progress (its view's).
+// The view of the run in progress, its painting session and its picture's bytes.
+app::AppView &View();
 app::Session &RunSession();
+std::vector<unsigned char> PictureBytes();
 // A command to the main frame, as a menu would send it.
 TimerScript::Step Command(int32_t id);
 // Closes the main frame as its close box would.
