@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -112,7 +113,11 @@ struct DriverMember {
   void BringForward();
 
   void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
-  void Drag(const int32_t *values, DWORD downFlag, DWORD upFlag);
+  // From (values[0], values[1]) to (values[2], values[3]) in values[4] ms, a move every
+  // DragStepMs, with the button events given at both ends; `along` runs before each move with
+  // the point and the share of the way done.
+  void Drag(const int32_t *values, DWORD downFlag, DWORD upFlag,
+            const std::function<void(int32_t x, int32_t y, double done)> &along = nullptr);
   // A drag with the stand-in tablet's pen, its pressure going evenly from the first to the
   // second; each pen packet is announced just before the pointer moves there.
   void PenDrag(const int32_t *values, const double *pressures);
@@ -299,7 +304,8 @@ void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
   Sleep(SettleMs);
 }
 
-void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
+void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag,
+                        const std::function<void(int32_t, int32_t, double)> &along) {
   MouseAt(v[0], v[1], downFlag);
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
@@ -307,6 +313,8 @@ void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
     Sleep(static_cast<DWORD>(v[4] / steps));
     const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
     const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
+    if (along)
+      along(x, y, static_cast<double>(i) / steps);
     MouseAt(x, y, 0);
   }
   MouseAt(v[2], v[3], upFlag);
@@ -326,17 +334,9 @@ void DriverMember::PenDrag(const int32_t *v, const double *pressures) {
       throw StepFailure{"the plug-in has no tablet context open"};
   };
   pen(v[0], v[1], 1, pressures[0]);
-  MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
-  const int32_t steps =
-      v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
-  for (int32_t i = 1; i <= steps; ++i) {
-    Sleep(static_cast<DWORD>(v[4] / steps));
-    const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
-    const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
-    pen(x, y, 1, pressures[0] + (pressures[1] - pressures[0]) * i / steps);
-    MouseAt(x, y, 0);
-  }
-  MouseAt(v[2], v[3], MOUSEEVENTF_LEFTUP);
+  Drag(v, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, [&](int32_t x, int32_t y, double done) {
+    pen(x, y, 1, pressures[0] + (pressures[1] - pressures[0]) * done);
+  });
   pen(v[2], v[3], 0, 0); // the pen lifted
 }
 
