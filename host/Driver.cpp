@@ -422,20 +422,88 @@ static int32_t CountProcessWindows() {
   return count;
 }
 
+// Committed private memory of the process, from a walk of its address space: what private bytes
+// would say where the system does not answer them (Wine 8 answers 0).
+static unsigned long long CommittedPrivateBytes() {
+  unsigned long long bytes = 0;
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const char *at = nullptr;
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize > 0;
+       at = static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      bytes += region.RegionSize;
+  }
+  return bytes;
+}
+
+struct HEAP_FIGURES {
+  unsigned long long Busy = 0;      // bytes of the blocks in use, in every heap of the process
+  unsigned long long Blocks = 0;    // blocks in use
+  unsigned long long Committed = 0; // bytes the heaps' regions hold committed
+};
+
+// The heaps' blocks in use and their regions: the allocations of the plug-in, the C runtime and
+// the system together, apart from the room a heap keeps free between them.
+static HEAP_FIGURES CountHeaps() {
+  HEAP_FIGURES figures;
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  for (HANDLE heap : heaps) {
+    if (!HeapLock(heap))
+      continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heap, &entry)) {
+      if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+        figures.Busy += entry.cbData;
+        ++figures.Blocks;
+      } else if ((entry.wFlags & PROCESS_HEAP_REGION) != 0) {
+        figures.Committed += entry.Region.dwCommittedSize;
+      }
+    }
+    HeapUnlock(heap);
+  }
+  return figures;
+}
+
+// Under Wine, the resident pages of the Linux process that runs it, by kind, from its status
+// file (empty elsewhere): anonymous pages hold the plug-in's memory and the system's own
+// allocations beside it, file pages the mapped programs, libraries and fonts.
+static std::string LinuxResidentPages() {
+  std::ifstream status("Z:\\proc\\self\\status");
+  std::string text, line;
+  while (std::getline(status, line)) {
+    const struct {
+      const char *Key, *Name;
+    } kinds[] = {{"RssAnon:", "anonymous"}, {"RssFile:", "file"}, {"RssShmem:", "shared"}};
+    for (const auto &kind : kinds) {
+      if (line.compare(0, std::strlen(kind.Key), kind.Key) != 0)
+        continue;
+      const size_t digits = line.find_first_of("0123456789");
+      if (digits != std::string::npos)
+        text += std::string(text.empty() ? ", resident " : ", ") + kind.Name + " " +
+                line.substr(digits, line.find(' ', digits) - digits) + " KB";
+    }
+  }
+  return text;
+}
+
 void DriverMember::Memory(int32_t line) {
   Sync(); // what was sent before has been handled
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
                        sizeof counters);
-  std::printf("memory line %d: working set %llu KB, private %llu KB, GDI objects %lu, USER "
-              "objects %lu, windows %d\n",
-              static_cast<int>(line),
-              static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
-              static_cast<unsigned long long>(counters.PrivateUsage / 1024),
-              GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-              static_cast<int>(CountProcessWindows()));
+  const HEAP_FIGURES heaps = CountHeaps();
+  std::printf(
+      "memory line %d: working set %llu KB, private %llu KB, committed private %llu KB, "
+      "heap blocks in use %llu KB (%llu), heap regions %llu KB%s, GDI objects %lu, USER "
+      "objects %lu, windows %d\n",
+      static_cast<int>(line), static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
+      static_cast<unsigned long long>(counters.PrivateUsage / 1024), CommittedPrivateBytes() / 1024,
+      heaps.Busy / 1024, heaps.Blocks, heaps.Committed / 1024, LinuxResidentPages().c_str(),
+      GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+      GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+      static_cast<int>(CountProcessWindows()));
   std::fflush(stdout);
 }
 
