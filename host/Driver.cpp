@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,25 @@ const DWORD DragStepMs = 15;       // between two moves of a drag
 const DWORD FirstWindowMs = 30000; // for the main window before the first step
 const DWORD CloseWaitMs = 10000;   // for the main window to go after close
 const DWORD EndRunWaitMs = 15000;  // for the run to end after a failed step
+
+// Waits `ms` milliseconds while taking in this thread's messages. The driver's thread owns no
+// window, yet it has the system's attention all the same: under Wine it holds a connection to
+// the X display of its own (opened by the real input it sends), whose events are read only when
+// the thread looks at its messages. A driver that only slept kept every one of them, and a long
+// session's memory rose with the input it was sent (some 200 bytes an event), through no fault
+// of the plug-in.
+void Rest(DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= ms)
+      return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
+  }
+}
 
 // A step that cannot be done; the message names the line.
 struct StepFailure {
@@ -171,7 +191,7 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
   case DRIVE_OP::WaitWindow:
     return WaitWindow(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Sleep:
-    return Sleep(static_cast<DWORD>(v[0]));
+    return Rest(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Down:
     return MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
   case DRIVE_OP::Move:
@@ -223,7 +243,7 @@ void DriverMember::Fail(int32_t line, const std::string &reason) {
   if (main != nullptr)
     PostMessageA(main, WM_CLOSE, 0, 0);
   for (DWORD waited = 0; !RunOver && waited < EndRunWaitMs; waited += PollMs)
-    Sleep(PollMs);
+    Rest(PollMs);
   if (!RunOver) {
     std::fprintf(stderr, "brushmote-host: %s\n", Error.c_str());
     std::fflush(stderr);
@@ -240,7 +260,7 @@ void DriverMember::WaitWindow(DWORD ms) {
       throw StepFailure{"the run ended without a main window"};
     if (waited >= ms)
       throw StepFailure{"no main window within " + std::to_string(ms) + " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -296,7 +316,7 @@ void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
   const UINT count = buttonFlag != 0 ? 2 : 1;
   if (SendInput(count, input, sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the mouse input"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
@@ -304,7 +324,7 @@ void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag) {
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
   for (int32_t i = 1; i <= steps; ++i) {
-    Sleep(static_cast<DWORD>(v[4] / steps));
+    Rest(static_cast<DWORD>(v[4] / steps));
     const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
     const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
     MouseAt(x, y, 0);
@@ -330,7 +350,7 @@ void DriverMember::PenDrag(const int32_t *v, const double *pressures) {
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
   for (int32_t i = 1; i <= steps; ++i) {
-    Sleep(static_cast<DWORD>(v[4] / steps));
+    Rest(static_cast<DWORD>(v[4] / steps));
     const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
     const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
     pen(x, y, 1, pressures[0] + (pressures[1] - pressures[0]) * i / steps);
@@ -365,7 +385,7 @@ void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
   const UINT count = static_cast<UINT>(inputs.size());
   if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the key input"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::Type(const std::string &text) {
@@ -394,9 +414,9 @@ void DriverMember::Type(const std::string &text) {
     const UINT count = static_cast<UINT>(inputs.size());
     if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
       throw StepFailure{"the system refused the key input"};
-    Sleep(5);
+    Rest(5);
   }
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 // Windows of this process, child windows included: Wine answers GetGuiResources with 0, so a
@@ -465,11 +485,54 @@ static HEAP_FIGURES CountHeaps() {
   return figures;
 }
 
-// Under Wine, the resident pages of the Linux process that runs it, by kind, from its status
-// file (empty elsewhere): anonymous pages hold the plug-in's memory and the system's own
-// allocations beside it, file pages the mapped programs, libraries and fonts.
+// The whole of a small file, or empty.
+static std::string ReadSmallFile(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Under Wine, the Linux status file of the process that runs this program (empty elsewhere).
+// Wine opens files in its server, where /proc/self is the server, so the process is found by its
+// command line (first word this program) and its Wine prefix, once.
+static std::string LinuxStatusPath() {
+  static const std::string found = [] {
+    char prefix[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix) == 0)
+      return std::string();
+    const std::string program = "brushmote-host.exe";
+    const std::string wantPrefix = std::string("WINEPREFIX=") + prefix + '\0';
+    WIN32_FIND_DATAA entry = {};
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE)
+      return std::string();
+    std::string path;
+    do {
+      if (entry.cFileName[0] < '1' || entry.cFileName[0] > '9')
+        continue;
+      const std::string dir = std::string("Z:\\proc\\") + entry.cFileName + "\\";
+      const std::string command = ReadSmallFile(dir + "cmdline");
+      const std::string first = command.substr(0, command.find('\0'));
+      if (first.size() < program.size() ||
+          first.compare(first.size() - program.size(), program.size(), program) != 0)
+        continue;
+      if (ReadSmallFile(dir + "environ").find(wantPrefix) != std::string::npos)
+        path = dir + "status";
+    } while (path.empty() && FindNextFileA(search, &entry));
+    FindClose(search);
+    return path;
+  }();
+  return found;
+}
+
+// Under Wine, the resident pages of the Linux process that runs this program, by kind:
+// anonymous pages hold the plug-in's memory and the system's own allocations beside it (the
+// Windows side's and those of the Linux libraries under it), file pages the mapped programs,
+// libraries and fonts.
 static std::string LinuxResidentPages() {
-  std::ifstream status("Z:\\proc\\self\\status");
+  const std::string path = LinuxStatusPath();
+  if (path.empty())
+    return std::string();
+  std::istringstream status(ReadSmallFile(path));
   std::string text, line;
   while (std::getline(status, line)) {
     const struct {
@@ -528,7 +591,7 @@ void DriverMember::Wheel(const DRIVE_STEP &step) {
   input.mi.dwFlags = MOUSEEVENTF_WHEEL;
   input.mi.mouseData = static_cast<DWORD>(step.Values[2] * WHEEL_DELTA);
   const bool sent = SendInput(1, &input, sizeof(INPUT)) == 1;
-  Sleep(SettleMs);
+  Rest(SettleMs);
   Keys(step.Modifiers, false);
   if (!sent)
     throw StepFailure{"the system refused the wheel input"};
@@ -555,14 +618,14 @@ void DriverMember::Key(const DRIVE_STEP &step) {
   const UINT count = static_cast<UINT>(inputs.size());
   if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the key input"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::Command(int32_t id) {
   Sync(); // input sent before reaches the run first
   if (!PostMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0))
     throw StepFailure{"cannot post the command to the main window"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::WaitQuiet(DWORD ms) {
@@ -573,7 +636,7 @@ void DriverMember::WaitQuiet(DWORD ms) {
       return;
     if (waited >= ms)
       throw StepFailure{"the view was not quiet within " + std::to_string(ms) + " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -583,7 +646,7 @@ HWND DriverMember::TitledWindow(const std::string &title) {
       return window;
     if (waited >= CloseWaitMs)
       throw StepFailure{"no window \"" + title + "\""};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -655,7 +718,7 @@ void DriverMember::Close() {
     if (waited >= CloseWaitMs)
       throw StepFailure{"the main window did not close within " + std::to_string(CloseWaitMs) +
                         " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
