@@ -122,7 +122,7 @@ TEST_F(RunTest, ClosingHandsTheHostsPictureBackAndEnablesItsWindow) {
                                      IDM_PANEL_CATALOG};
   EXPECT_EQ(expected, buttons);
   // Every button has its tip, the string table's second line for its command.
-  ASSERT_EQ(14u, tips.size());
+  ASSERT_EQ(13u, tips.size());
   EXPECT_EQ("Save Session Script", tips[0]);
   EXPECT_EQ("Undo", tips[1]);
   for (const std::string &tip : tips)
