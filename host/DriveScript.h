@@ -26,9 +26,12 @@
 //   type TEXT                  types the rest of the line (words joined by one blank) as key
 //                              input, character by character, into whatever window has the
 //                              keyboard (a file name into a save dialog, say)
-//   memory                     prints the process's working set, private bytes, its counts of GDI
-//                              and USER objects and its windows (children included), with the
-//                              line, for watching a long session
+//   memory                     prints the process's working set, private bytes, its committed
+//                              private memory (from a walk of its address space), the bytes and
+//                              number of heap blocks in use and the heaps' committed regions,
+//                              under Wine the Linux process's resident pages by kind, its counts
+//                              of GDI and USER objects and its windows (children included), with
+//                              the line, for watching a long session
 //   close                      closes the main window and waits until it is gone
 //
 // "#" starts a comment; blank lines are skipped.

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,25 @@ const DWORD DragStepMs = 15;       // between two moves of a drag
 const DWORD FirstWindowMs = 30000; // for the main window before the first step
 const DWORD CloseWaitMs = 10000;   // for the main window to go after close
 const DWORD EndRunWaitMs = 15000;  // for the run to end after a failed step
+
+// Waits `ms` milliseconds while taking in this thread's messages. The driver's thread owns no
+// window, yet it has the system's attention all the same: under Wine it holds a connection to
+// the X display of its own (opened by the real input it sends), whose events are read only when
+// the thread looks at its messages. A driver that only slept kept every one of them, and a long
+// session's memory rose with the input it was sent (some 200 bytes an event), through no fault
+// of the plug-in.
+void Rest(DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= ms)
+      return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
+  }
+}
 
 // A step that cannot be done; the message names the line.
 struct StepFailure {
@@ -176,7 +196,7 @@ void DriverMember::PlayStep(const DRIVE_STEP &step) {
   case DRIVE_OP::WaitWindow:
     return WaitWindow(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Sleep:
-    return Sleep(static_cast<DWORD>(v[0]));
+    return Rest(static_cast<DWORD>(v[0]));
   case DRIVE_OP::Down:
     return MouseAt(v[0], v[1], MOUSEEVENTF_LEFTDOWN);
   case DRIVE_OP::Move:
@@ -228,7 +248,7 @@ void DriverMember::Fail(int32_t line, const std::string &reason) {
   if (main != nullptr)
     PostMessageA(main, WM_CLOSE, 0, 0);
   for (DWORD waited = 0; !RunOver && waited < EndRunWaitMs; waited += PollMs)
-    Sleep(PollMs);
+    Rest(PollMs);
   if (!RunOver) {
     std::fprintf(stderr, "brushmote-host: %s\n", Error.c_str());
     std::fflush(stderr);
@@ -245,7 +265,7 @@ void DriverMember::WaitWindow(DWORD ms) {
       throw StepFailure{"the run ended without a main window"};
     if (waited >= ms)
       throw StepFailure{"no main window within " + std::to_string(ms) + " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -301,7 +321,7 @@ void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
   const UINT count = buttonFlag != 0 ? 2 : 1;
   if (SendInput(count, input, sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the mouse input"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag,
@@ -310,7 +330,7 @@ void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag,
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
   for (int32_t i = 1; i <= steps; ++i) {
-    Sleep(static_cast<DWORD>(v[4] / steps));
+    Rest(static_cast<DWORD>(v[4] / steps));
     const int32_t x = v[0] + static_cast<int32_t>(static_cast<int64_t>(v[2] - v[0]) * i / steps);
     const int32_t y = v[1] + static_cast<int32_t>(static_cast<int64_t>(v[3] - v[1]) * i / steps);
     if (along)
@@ -366,7 +386,7 @@ void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
     const UINT count = static_cast<UINT>(inputs.size());
     if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
       throw StepFailure{"the system refused the key input"};
-    Sleep(SettleMs);
+    Rest(SettleMs);
   };
   if (!down) {
     send();
@@ -417,9 +437,9 @@ void DriverMember::Type(const std::string &text) {
     const UINT count = static_cast<UINT>(inputs.size());
     if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
       throw StepFailure{"the system refused the key input"};
-    Sleep(5);
+    Rest(5);
   }
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 // Windows of this process, child windows included: Wine answers GetGuiResources with 0, so a
@@ -445,20 +465,131 @@ static int32_t CountProcessWindows() {
   return count;
 }
 
+// Committed private memory of the process, from a walk of its address space: what private bytes
+// would say where the system does not answer them (Wine 8 answers 0).
+static unsigned long long CommittedPrivateBytes() {
+  unsigned long long bytes = 0;
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const char *at = nullptr;
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize > 0;
+       at = static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      bytes += region.RegionSize;
+  }
+  return bytes;
+}
+
+struct HEAP_FIGURES {
+  unsigned long long Busy = 0;      // bytes of the blocks in use, in every heap of the process
+  unsigned long long Blocks = 0;    // blocks in use
+  unsigned long long Committed = 0; // bytes the heaps' regions hold committed
+};
+
+// The heaps' blocks in use and their regions: the allocations of the plug-in, the C runtime and
+// the system together, apart from the room a heap keeps free between them.
+static HEAP_FIGURES CountHeaps() {
+  HEAP_FIGURES figures;
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  for (HANDLE heap : heaps) {
+    if (!HeapLock(heap))
+      continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heap, &entry)) {
+      if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+        figures.Busy += entry.cbData;
+        ++figures.Blocks;
+      } else if ((entry.wFlags & PROCESS_HEAP_REGION) != 0) {
+        figures.Committed += entry.Region.dwCommittedSize;
+      }
+    }
+    HeapUnlock(heap);
+  }
+  return figures;
+}
+
+// The whole of a small file, or empty.
+static std::string ReadSmallFile(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Under Wine, the Linux status file of the process that runs this program (empty elsewhere).
+// Wine opens files in its server, where /proc/self is the server, so the process is found by its
+// command line (first word this program) and its Wine prefix, once.
+static std::string LinuxStatusPath() {
+  static const std::string found = [] {
+    char prefix[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix) == 0)
+      return std::string();
+    const std::string program = "brushmote-host.exe";
+    const std::string wantPrefix = std::string("WINEPREFIX=") + prefix + '\0';
+    WIN32_FIND_DATAA entry = {};
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE)
+      return std::string();
+    std::string path;
+    do {
+      if (entry.cFileName[0] < '1' || entry.cFileName[0] > '9')
+        continue;
+      const std::string dir = std::string("Z:\\proc\\") + entry.cFileName + "\\";
+      const std::string command = ReadSmallFile(dir + "cmdline");
+      const std::string first = command.substr(0, command.find('\0'));
+      if (first.size() < program.size() ||
+          first.compare(first.size() - program.size(), program.size(), program) != 0)
+        continue;
+      if (ReadSmallFile(dir + "environ").find(wantPrefix) != std::string::npos)
+        path = dir + "status";
+    } while (path.empty() && FindNextFileA(search, &entry));
+    FindClose(search);
+    return path;
+  }();
+  return found;
+}
+
+// Under Wine, the resident pages of the Linux process that runs this program, by kind:
+// anonymous pages hold the plug-in's memory and the system's own allocations beside it (the
+// Windows side's and those of the Linux libraries under it), file pages the mapped programs,
+// libraries and fonts.
+static std::string LinuxResidentPages() {
+  const std::string path = LinuxStatusPath();
+  if (path.empty())
+    return std::string();
+  std::istringstream status(ReadSmallFile(path));
+  std::string text, line;
+  while (std::getline(status, line)) {
+    const struct {
+      const char *Key, *Name;
+    } kinds[] = {{"RssAnon:", "anonymous"}, {"RssFile:", "file"}, {"RssShmem:", "shared"}};
+    for (const auto &kind : kinds) {
+      if (line.compare(0, std::strlen(kind.Key), kind.Key) != 0)
+        continue;
+      const size_t digits = line.find_first_of("0123456789");
+      if (digits != std::string::npos)
+        text += std::string(text.empty() ? ", resident " : ", ") + kind.Name + " " +
+                line.substr(digits, line.find(' ', digits) - digits) + " KB";
+    }
+  }
+  return text;
+}
+
 void DriverMember::Memory(int32_t line) {
   Sync(); // what was sent before has been handled
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
                        sizeof counters);
-  std::printf("memory line %d: working set %llu KB, private %llu KB, GDI objects %lu, USER "
-              "objects %lu, windows %d\n",
-              static_cast<int>(line),
-              static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
-              static_cast<unsigned long long>(counters.PrivateUsage / 1024),
-              GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-              static_cast<int>(CountProcessWindows()));
+  const HEAP_FIGURES heaps = CountHeaps();
+  std::printf(
+      "memory line %d: working set %llu KB, private %llu KB, committed private %llu KB, "
+      "heap blocks in use %llu KB (%llu), heap regions %llu KB%s, GDI objects %lu, USER "
+      "objects %lu, windows %d\n",
+      static_cast<int>(line), static_cast<unsigned long long>(counters.WorkingSetSize / 1024),
+      static_cast<unsigned long long>(counters.PrivateUsage / 1024), CommittedPrivateBytes() / 1024,
+      heaps.Busy / 1024, heaps.Blocks, heaps.Committed / 1024, LinuxResidentPages().c_str(),
+      GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+      GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+      static_cast<int>(CountProcessWindows()));
   std::fflush(stdout);
 }
 
@@ -483,7 +614,7 @@ void DriverMember::Wheel(const DRIVE_STEP &step) {
   input.mi.dwFlags = MOUSEEVENTF_WHEEL;
   input.mi.mouseData = static_cast<DWORD>(step.Values[2] * WHEEL_DELTA);
   const bool sent = SendInput(1, &input, sizeof(INPUT)) == 1;
-  Sleep(SettleMs);
+  Rest(SettleMs);
   Keys(step.Modifiers, false);
   if (!sent)
     throw StepFailure{"the system refused the wheel input"};
@@ -510,14 +641,14 @@ void DriverMember::Key(const DRIVE_STEP &step) {
   const UINT count = static_cast<UINT>(inputs.size());
   if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
     throw StepFailure{"the system refused the key input"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::Command(int32_t id) {
   Sync(); // input sent before reaches the run first
   if (!PostMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0))
     throw StepFailure{"cannot post the command to the main window"};
-  Sleep(SettleMs);
+  Rest(SettleMs);
 }
 
 void DriverMember::WaitQuiet(DWORD ms) {
@@ -528,7 +659,7 @@ void DriverMember::WaitQuiet(DWORD ms) {
       return;
     if (waited >= ms)
       throw StepFailure{"the view was not quiet within " + std::to_string(ms) + " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -538,7 +669,7 @@ HWND DriverMember::TitledWindow(const std::string &title) {
       return window;
     if (waited >= CloseWaitMs)
       throw StepFailure{"no window \"" + title + "\""};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 
@@ -610,7 +741,7 @@ void DriverMember::Close() {
     if (waited >= CloseWaitMs)
       throw StepFailure{"the main window did not close within " + std::to_string(CloseWaitMs) +
                         " ms"};
-    Sleep(PollMs);
+    Rest(PollMs);
   }
 }
 

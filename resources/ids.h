@@ -173,6 +173,7 @@
 #define IDC_SPLIT_RATE 2171
 
 // Button bitmaps, 16 by 16 pixels.
+#define IDB_SAVE_SESSION 903
 #define IDB_UNDO 905
 #define IDB_REDO 906
 #define IDB_PAUSE 910

@@ -59,7 +59,9 @@ cmake --build build/native --target brushmote-render
   echo "sleep 1000"
   echo "memory"
 } >"$out/drive.txt"
-tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
+# A round takes about 25 s; the run's time bound (300 s by default) grows with the rounds.
+BRUSHMOTE_WINE_TIMEOUT=$((120 + 40 * blocks)) \
+  tools/with-wine.sh build/windows tools/wine-run.sh build/windows/bin/brushmote-host.exe \
   --settings "Z:$PWD/$out/settings/settings" --drive "$out/drive.txt" "Z:$PWD/$out/host.png" |
   tee "$out/host.log"
 build/native/tools/render/brushmote-render "$out/session.txt" "$out/replay.png" | tee "$out/replay.log"

@@ -5,6 +5,7 @@
 #include "ui/StrokeScript.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace app {
 
@@ -12,7 +13,13 @@ struct SessionRecorderMember {
   explicit SessionRecorderMember(app::Session &session) : Session(session) {}
 
   app::Session &Session;
-  std::string Text;
+  // The script's text in pieces of at most TextPiece bytes, each given its room once, so that
+  // the recording holds about the script's size, however long the session, and never copies
+  // what it holds to grow (a single string would hold up to twice the text, and its growing
+  // would leave ever larger freed blocks behind in the heap).
+  static constexpr size_t TextPiece = 16384;
+  std::vector<std::string> Text;
+  size_t Size = 0;
   // What the script has set so far, to write only what a change changed.
   SPRAYSTYLE Spray[ToolCount];
   COLORSTYLE Color[ToolCount];
@@ -23,10 +30,18 @@ struct SessionRecorderMember {
   int64_t Turns = 0;           // turns counted and not yet written
   double Pressure = 1.0;       // the replay's pen pressure: a mouse presses fully
 
+  void Append(const std::string &text) {
+    if (Text.empty() || Text.back().size() + text.size() > TextPiece) {
+      Text.emplace_back();
+      Text.back().reserve(TextPiece > text.size() ? TextPiece : text.size());
+    }
+    Text.back() += text;
+    Size += text.size();
+  }
+
   void Line(const std::string &line) {
     Flush();
-    Text += line;
-    Text += '\n';
+    Append(line + '\n');
   }
 
   void Flush() {
@@ -36,7 +51,7 @@ struct SessionRecorderMember {
     while (Turns > 0) {
       const int64_t n =
           Turns < int64_t{StrokeScriptMaxTurns} ? Turns : int64_t{StrokeScriptMaxTurns};
-      Text += "turn " + std::to_string(n) + "\n";
+      Append("turn " + std::to_string(n) + "\n");
       Turns -= n;
     }
   }
@@ -197,10 +212,17 @@ void SessionRecorder::NoteToolEvent(const TOOL_EVENT &event) {
 void SessionRecorder::NoteRecord() { Member->Line("record"); }
 
 std::string SessionRecorder::GetText() {
-  Member->Flush();
-  return Member->Text + "end\n";
+  SessionRecorderMember &m = *Member;
+  m.Flush();
+  const std::string end = "end\n";
+  std::string text;
+  text.reserve(m.Size + end.size());
+  for (const std::string &piece : m.Text)
+    text += piece;
+  text += end;
+  return text;
 }
 
-size_t SessionRecorder::GetSize() const { return Member->Text.size(); }
+size_t SessionRecorder::GetSize() const { return Member->Size; }
 
 } // namespace app

@@ -218,11 +218,14 @@ TEST(SessionRecorder, RecordedSessionsReplayByteForByte) {
     int32_t display;  // DisplayingInterval
     int32_t tool;     // current when the recording starts
     int32_t history;  // HistoryMax then
+    int32_t length;   // actions played
   } cases[] = {
-      {1, 11, 1, app::ToolIndexPaint, 100},
-      {4242, 23, 5, app::ToolIndexBlur, 3},
-      {77, 5, 13, app::ToolIndexErase, 0},
-      {9, 31, 2, app::ToolIndexPaint, 1},
+      {1, 11, 1, app::ToolIndexPaint, 100, 90},
+      {4242, 23, 5, app::ToolIndexBlur, 3, 90},
+      {77, 5, 13, app::ToolIndexErase, 0, 90},
+      {9, 31, 2, app::ToolIndexPaint, 1, 90},
+      // A long session, whose text the recorder holds in several pieces.
+      {23, 8, 1, app::ToolIndexPaint, 20, 800},
   };
   app::Image start;
   app::MakeDefaultPicture(start);
@@ -243,13 +246,14 @@ TEST(SessionRecorder, RecordedSessionsReplayByteForByte) {
     session.SetGeneral(general);
     session.SelectTool(c.tool);
     PlayedView view(session, start, c.display);
-    PlaySession(view, session, c.actions, 90);
+    PlaySession(view, session, c.actions, c.length);
     // The run settles before it ends, as a replay does.
     for (int32_t t = 0; t < 5000 && view.GetDocument().GetEngine().HasParticles(); ++t)
       view.Turn(0, 0);
     ASSERT_FALSE(view.GetDocument().GetEngine().HasParticles());
 
     const std::string text = view.GetRecorder().GetText();
+    EXPECT_EQ(text.size(), view.GetRecorder().GetSize() + std::strlen("end\n"));
     app::Image replayed;
     const std::string written = Replay(text, start, replayed);
     EXPECT_TRUE(SamePixels(replayed, view.GetDocument().GetPicture()));

@@ -14,6 +14,7 @@ namespace {
 // Every bitmap id a tool bar, panel or dialog of the plug-in asks for.
 const int ButtonBitmaps[] = {
     IDB_DETAILS,
+    IDB_SAVE_SESSION,
     IDB_UNDO,
     IDB_REDO,
     IDB_PAUSE,

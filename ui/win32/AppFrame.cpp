@@ -27,6 +27,8 @@ struct TOOL_BAR_ENTRY {
 };
 
 const TOOL_BAR_ENTRY ToolBarEntries[] = {
+    {IDM_SAVE_SESSION, IDB_SAVE_SESSION},
+    {0, 0},
     {IDM_UNDO, IDB_UNDO},
     {IDM_REDO, IDB_REDO},
     {0, 0},

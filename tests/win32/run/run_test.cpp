@@ -37,6 +37,15 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// The tip the main window gives a tool-bar button, as the tool bar asks for it.
+std::string ToolBarTip(int command) {
+  NMTTDISPINFOA request = {};
+  request.hdr.code = TTN_GETDISPINFOA;
+  request.hdr.idFrom = static_cast<UINT_PTR>(command);
+  SendMessageA(MainWindow(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  return request.szText;
+}
+
 std::vector<int> ToolBarCommands() {
   HWND bar = GetDlgItem(MainWindow(), IDC_TOOLBAR);
   std::vector<int> ids;
@@ -83,13 +92,19 @@ HWND FindOwnedDialog(const char *title) {
 TEST_F(RunTest, ClosingHandsTheHostsPictureBackAndEnablesItsWindow) {
   std::string title;
   std::vector<int> buttons;
+  std::vector<std::string> tips; // of the buttons, separators left out
   ASSERT_EQ(0, Run({Check([&] {
                       title = WindowText(MainWindow());
                       buttons = ToolBarCommands();
+                      for (int command : buttons)
+                        if (command != 0)
+                          tips.push_back(ToolBarTip(command));
                     }),
                     Close()}));
   EXPECT_EQ("Brushmote (100%)", title);
-  const std::vector<int> expected = {IDM_UNDO,
+  const std::vector<int> expected = {IDM_SAVE_SESSION,
+                                     0,
+                                     IDM_UNDO,
                                      IDM_REDO,
                                      0,
                                      IDM_PAUSE,
@@ -106,6 +121,12 @@ TEST_F(RunTest, ClosingHandsTheHostsPictureBackAndEnablesItsWindow) {
                                      IDM_PANEL_COLOR,
                                      IDM_PANEL_CATALOG};
   EXPECT_EQ(expected, buttons);
+  // Every button has its tip, the string table's second line for its command.
+  ASSERT_EQ(13u, tips.size());
+  EXPECT_EQ("Save Session Script", tips[0]);
+  EXPECT_EQ("Undo", tips[1]);
+  for (const std::string &tip : tips)
+    EXPECT_FALSE(tip.empty());
   EXPECT_EQ(Host().Color, Host().OutColor);
   EXPECT_EQ(Host().Alpha, Host().OutAlpha);
   EXPECT_TRUE(HostWasDisabledDuringRun);
