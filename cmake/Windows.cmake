@@ -6,17 +6,21 @@ target_link_libraries(brushmote_win32 INTERFACE brushmote_portable)
 
 # The resources, also linked into test programs that use string-table entries or templates.
 set(BRUSHMOTE_RESOURCES ${CMAKE_SOURCE_DIR}/resources/brushmote.rc)
-set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/resources/strings.inc ${CMAKE_SOURCE_DIR}/resources/options.rc
-             ${CMAKE_SOURCE_DIR}/resources/frame.rc)
-# Every resource fragment the script includes (each window's templates in a file of its own).
-file(GLOB BRUSHMOTE_RC_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
-set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS ${BRUSHMOTE_RC_PARTS})
-# The artwork: bitmaps and icon made from their pixel maps by tools/artwork (checked in).
+# What the script includes: the ids, the string table, every resource fragment (each window's
+# templates in a file of its own) and the artwork, bitmaps and icon made from their pixel maps
+# by tools/artwork (checked in).
+file(GLOB BRUSHMOTE_RC_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc
+     ${CMAKE_SOURCE_DIR}/resources/*.h ${CMAKE_SOURCE_DIR}/resources/*.inc)
 file(GLOB BRUSHMOTE_ARTWORK CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.bmp
      ${CMAKE_SOURCE_DIR}/resources/icon/*.ico)
-set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
-             ${CMAKE_SOURCE_DIR}/resources/bitmaps.rc ${BRUSHMOTE_ARTWORK})
+set(BRUSHMOTE_RESOURCE_PARTS ${BRUSHMOTE_RC_PARTS} ${BRUSHMOTE_ARTWORK})
+# A source's properties belong to the folder that sets them: every folder whose programs link
+# the resources calls this, or its programs keep resources compiled from older parts.
+function(brushmote_resource_depends)
+  set_property(SOURCE ${BRUSHMOTE_RESOURCES} APPEND PROPERTY OBJECT_DEPENDS
+                                                             ${BRUSHMOTE_RESOURCE_PARTS})
+endfunction()
+brushmote_resource_depends()
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${CMAKE_SOURCE_DIR}/resources")
 
 # The project's version for the resource scripts (the information dialog, the version

@@ -145,6 +145,8 @@ struct DriverMember {
   // Presses (or lets go of) one key; held keys are let go at the end of the script.
   void HoldKey(int32_t key, bool hold);
   void Keys(const std::vector<int32_t> &keys, bool down);
+  // Sends again any of the keys that the system no longer reads as down.
+  void ConfirmDown(const std::vector<int32_t> &keys);
   // Each character as the keys that give it on the keyboard (Shift held where needed), or as a
   // character of its own where no key gives it.
   void Type(const std::string &text);
@@ -326,6 +328,10 @@ void DriverMember::MouseAtScreen(POINT point, DWORD buttonFlag) {
 
 void DriverMember::Drag(const int32_t *v, DWORD downFlag, DWORD upFlag,
                         const std::function<void(int32_t, int32_t, double)> &along) {
+  if (!Held.empty()) { // the pointer goes there first, and the held keys are checked after it
+    MouseAt(v[0], v[1], 0);
+    ConfirmDown(Held);
+  }
   MouseAt(v[0], v[1], downFlag);
   const int32_t steps =
       v[4] / static_cast<int32_t>(DragStepMs) > 1 ? v[4] / static_cast<int32_t>(DragStepMs) : 1;
@@ -375,39 +381,41 @@ static INPUT KeyInput(int32_t key, bool up) {
 void DriverMember::Keys(const std::vector<int32_t> &keys, bool down) {
   if (keys.empty())
     return;
-  const auto send = [&keys, down] {
-    std::vector<INPUT> inputs;
-    if (down)
-      for (int32_t key : keys)
-        inputs.push_back(KeyInput(key, false));
-    else
-      for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-        inputs.push_back(KeyInput(*it, true));
-    const UINT count = static_cast<UINT>(inputs.size());
-    if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
-      throw StepFailure{"the system refused the key input"};
-    Rest(SettleMs);
-  };
-  if (!down) {
-    send();
-    return;
-  }
-  // Keys held for a click or a wheel turn must be down when the mouse input arrives. Under
-  // Wine the window's thread may still have a keyboard-state report of the X server queued
-  // from the pointer's last move (which knows nothing of keys sent as input) and take it in
-  // after the keys went down, so that they read as up again. The window's thread first takes
-  // in what is queued; keys found up after that are sent again.
-  Sync();
-  for (int32_t attempt = 0;; ++attempt) {
-    send();
-    Sync();
-    bool held = true;
+  std::vector<INPUT> inputs;
+  if (down)
     for (int32_t key : keys)
-      held = held && (GetAsyncKeyState(key) & 0x8000) != 0;
-    if (held)
+      inputs.push_back(KeyInput(key, false));
+  else
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+      inputs.push_back(KeyInput(*it, true));
+  const UINT count = static_cast<UINT>(inputs.size());
+  if (SendInput(count, inputs.data(), sizeof(INPUT)) != count)
+    throw StepFailure{"the system refused the key input"};
+  Rest(SettleMs);
+  if (down)
+    ConfirmDown(keys);
+}
+
+// Keys held for a click, a drag or a wheel turn must be down when the mouse input arrives.
+// Under Wine the window's thread may still have a keyboard-state report of the X server queued
+// from the pointer's last move (which knows nothing of keys sent as input) and take it in after
+// the keys went down, so that they read as up again. The window's thread first takes in what is
+// queued; keys found up after that are sent again.
+void DriverMember::ConfirmDown(const std::vector<int32_t> &keys) {
+  for (int32_t attempt = 0;; ++attempt) {
+    Sync();
+    std::vector<INPUT> lifted;
+    for (int32_t key : keys)
+      if ((GetAsyncKeyState(key) & 0x8000) == 0)
+        lifted.push_back(KeyInput(key, false));
+    if (lifted.empty())
       return;
     if (attempt == 2)
       throw StepFailure{"the held keys do not stay down"};
+    const UINT count = static_cast<UINT>(lifted.size());
+    if (SendInput(count, lifted.data(), sizeof(INPUT)) != count)
+      throw StepFailure{"the system refused the key input"};
+    Rest(SettleMs);
   }
 }
 
