@@ -26,7 +26,9 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::Command;
+using runtest::Join;
 using runtest::MainWindow;
+using runtest::Mouse;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
@@ -48,17 +50,6 @@ app::VolumeControl &Slider(int32_t id) {
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-
-TimerScript::Step Mouse(UINT message, int x, int y) {
-  return [message, x, y] {
-    RECT client = {};
-    GetClientRect(View().GetHandle(), &client);
-    const auto size = View().GetAppDoc().GetPictureSize();
-    const int cx = (client.right - size.first) / 2 + x, cy = (client.bottom - size.second) / 2 + y;
-    PostMessageA(View().GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, At(cx, cy));
-    return true;
-  };
-}
 
 TimerScript::Step WaitQuiet() {
   return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
@@ -93,14 +84,6 @@ TimerScript::Step DragForeOpacityToZero() {
     PostMessageA(slider, WM_LBUTTONUP, 0, At(-20, 3));
     return true;
   };
-}
-
-Steps Join(std::initializer_list<Steps> parts) {
-  Steps all;
-  for (const auto &part : parts) {
-    all.insert(all.end(), part.begin(), part.end());
-  }
-  return all;
 }
 
 // The mean red, green and blue of the pixels that differ from the original picture.

@@ -21,30 +21,14 @@ using runtest::Check;
 using runtest::Close;
 using runtest::Command;
 using runtest::MainWindow;
+using runtest::Mouse;
+using runtest::Over;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
 using runtest::View;
 using Bytes = std::vector<unsigned char>;
-
-// The view's client point over picture pixel (x, y) at 100 %.
-POINT Over(int x, int y) {
-  RECT client = {};
-  GetClientRect(View().GetHandle(), &client);
-  const auto size = View().GetAppDoc().GetPictureSize();
-  // The picture is centred when it is smaller than the client area.
-  return POINT{(client.right - size.first) / 2 + x, (client.bottom - size.second) / 2 + y};
-}
-
-TimerScript::Step Mouse(UINT message, int x, int y) {
-  return [message, x, y] {
-    POINT point = Over(x, y);
-    PostMessageA(View().GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-                 MAKELPARAM(point.x, point.y));
-    return true;
-  };
-}
 
 // A stroke across the picture, posted as the mouse would send it.
 std::vector<TimerScript::Step> Stroke() {

@@ -19,6 +19,7 @@ namespace {
 
 using runtest::Check;
 using runtest::Close;
+using runtest::Over;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::TimerScript;
@@ -38,14 +39,6 @@ BOOL WINAPI StandInPenInfo(UINT32 pointer, POINTER_PEN_INFO *info) {
   info->penMask = PEN_MASK_PRESSURE;
   info->pressure = PenPressure;
   return TRUE;
-}
-
-// The view's client point over picture pixel (x, y) at 100 % (the picture is centred).
-POINT Over(int x, int y) {
-  RECT client = {};
-  GetClientRect(View().GetHandle(), &client);
-  const auto size = View().GetAppDoc().GetPictureSize();
-  return POINT{(client.right - size.first) / 2 + x, (client.bottom - size.second) / 2 + y};
 }
 
 // The pen's pointer message, then the mouse message the system makes of it.

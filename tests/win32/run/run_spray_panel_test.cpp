@@ -27,6 +27,7 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::MainWindow;
+using runtest::Mouse;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
@@ -50,18 +51,6 @@ long long Painted(const Bytes &before, const Bytes &after) {
     sum += std::abs(static_cast<int>(before[i]) - static_cast<int>(after[i]));
   }
   return sum;
-}
-
-TimerScript::Step Mouse(UINT message, int x, int y) {
-  return [message, x, y] {
-    RECT client = {};
-    GetClientRect(View().GetHandle(), &client);
-    const auto size = View().GetAppDoc().GetPictureSize();
-    const int cx = (client.right - size.first) / 2 + x, cy = (client.bottom - size.second) / 2 + y;
-    PostMessageA(View().GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-                 MAKELPARAM(cx, cy));
-    return true;
-  };
 }
 
 TimerScript::Step WaitQuiet() {

@@ -25,6 +25,7 @@ namespace {
 
 using runtest::Check;
 using runtest::Close;
+using runtest::Join;
 using runtest::MainWindow;
 using runtest::PictureBytes;
 using runtest::RunTest;
@@ -40,13 +41,9 @@ size_t Differing(const Bytes &a, const Bytes &b) {
   return count;
 }
 
-// The screen point over picture pixel (x, y) at 100 % (the picture is centred in the view).
+// The screen point over picture pixel (x, y) at 100 %.
 POINT ScreenOver(POINT pixel) {
-  RECT client = {};
-  GetClientRect(View().GetHandle(), &client);
-  const auto size = View().GetAppDoc().GetPictureSize();
-  POINT point = {(client.right - size.first) / 2 + pixel.x,
-                 (client.bottom - size.second) / 2 + pixel.y};
+  POINT point = runtest::Over(pixel.x, pixel.y);
   ClientToScreen(View().GetHandle(), &point);
   return point;
 }
@@ -166,13 +163,6 @@ Steps Stroke(uint32_t seed, PEN pen = {}) {
   }
   steps.push_back(Pointer(WM_LBUTTONUP, Path.back(), {}));
   return steps;
-}
-
-Steps Join(std::initializer_list<Steps> parts) {
-  Steps all;
-  for (const Steps &part : parts)
-    all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 class TabletRunTest : public RunTest {

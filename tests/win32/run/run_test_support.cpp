@@ -251,6 +251,29 @@ std::vector<unsigned char> PictureBytes() {
   return {picture.GetBits(), picture.GetBits() + picture.GetByteSize()};
 }
 
+POINT Over(int32_t x, int32_t y) {
+  RECT client = {};
+  GetClientRect(View().GetHandle(), &client);
+  const auto size = View().GetAppDoc().GetPictureSize();
+  return POINT{(client.right - size.first) / 2 + x, (client.bottom - size.second) / 2 + y};
+}
+
+TimerScript::Step Mouse(UINT message, int32_t x, int32_t y) {
+  return [message, x, y] {
+    const POINT point = Over(x, y);
+    PostMessageA(View().GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                 MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+    return true;
+  };
+}
+
+std::vector<TimerScript::Step> Join(std::initializer_list<std::vector<TimerScript::Step>> parts) {
+  std::vector<TimerScript::Step> all;
+  for (const auto &part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 TimerScript::Step Command(int32_t id) {
   return [id] {
     SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);

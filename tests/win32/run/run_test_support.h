@@ -16,6 +16,7 @@ class Session;
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,13 @@ HWND MainWindow();
 app::AppView &View();
 app::Session &RunSession();
 std::vector<unsigned char> PictureBytes();
+// The view's client point over picture pixel (x, y) at 100 % (the picture is centred when it
+// is smaller than the client area).
+POINT Over(int32_t x, int32_t y);
+// The left button's mouse message over picture pixel (x, y), posted to the view.
+TimerScript::Step Mouse(UINT message, int32_t x, int32_t y);
+// The steps of each part, one part after another.
+std::vector<TimerScript::Step> Join(std::initializer_list<std::vector<TimerScript::Step>> parts);
 // A command to the main frame, as a menu would send it.
 TimerScript::Step Command(int32_t id);
 // Closes the main frame as its close box would.
