@@ -140,7 +140,7 @@ void TabletPen::OnProximity(WPARAM context, LPARAM proximity) {
   if (m.Context == nullptr || reinterpret_cast<wintab::HCTX>(context) != m.Context)
     return;
   if (LOWORD(proximity) == 0)
-    m.Pressure = 1;
+    EndStroke(); // a pen gone away presses no more
 }
 
 void TabletPen::EndStroke() { Member->Pressure = 1; }
