@@ -700,6 +700,11 @@ void DriverMember::Screenshot(const std::string &file, const std::string &title,
   if (!asShown)
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sync();
+  // What the windows painted reaches the screen only when their drawing is flushed, which Wine
+  // does for every window of the process when any of its threads starts to wait: last of all
+  // while this thread waited for one window of the redraw to be painted, so before the windows
+  // painted after it. A wait of no time here flushes all of them, complete, before the copy.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   RECT rect = {};
   if (desktop)
     rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
