@@ -11,7 +11,7 @@ jobs=$(nproc)
 mkdir -p out
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/windows -j"$jobs" --target brushmote brushmote-host
+cmake --build build/windows -j"$jobs" --target brushmote brushmote-host brushmote-desktop-keeper
 # Each driven run starts from the default settings, in a settings folder of its own (the
 # settings path names a file in that folder).
 fresh() { rm -rf "out/settings-$1" && mkdir -p "out/settings-$1" && echo "Z:$PWD/out/settings-$1/settings"; }

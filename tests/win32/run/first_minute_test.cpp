@@ -295,11 +295,16 @@ void ExpectFirstRunLayout() {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const app::SCREEN_RECT area = {work.left, work.top, work.right, work.bottom};
   auto *view = static_cast<app::AppView *>(app::GetMainFrame()->GetView());
+  // The part of the picture the view shows, on the screen.
   const app::CONTENT_RECT picture = app::GetPictureArea(view->GetLayout());
-  POINT corner = {picture.Left, picture.Top};
-  ClientToScreen(view->GetHandle(), &corner);
-  const app::SCREEN_RECT shown = {corner.x, corner.y, corner.x + picture.Right - picture.Left,
-                                  corner.y + picture.Bottom - picture.Top};
+  const POINT scroll = view->GetScrollPosition();
+  RECT client = {};
+  GetClientRect(view->GetHandle(), &client);
+  RECT inView = {}, whole = {picture.Left - scroll.x, picture.Top - scroll.y,
+                             picture.Right - scroll.x, picture.Bottom - scroll.y};
+  ASSERT_TRUE(IntersectRect(&inView, &whole, &client)) << "the view shows none of the picture";
+  MapWindowPoints(view->GetHandle(), nullptr, reinterpret_cast<POINT *>(&inView), 2);
+  const app::SCREEN_RECT shown = {inView.left, inView.top, inView.right, inView.bottom};
   std::vector<app::SCREEN_RECT> panels;
   for (int32_t index = 0; index < app::PanelCount; ++index) {
     app::Panel *panel = app::GetPanel(index);
@@ -335,7 +340,9 @@ TEST_F(RunTest, AFirstRunsPanelsCoverNeitherThePictureNorOneAnother) {
                                          std::to_string(GetSystemMetrics(SM_CYSCREEN)))
         << "the screen is not the size asked for";
   }
-  runtest::MakeHostPicture(320, 240);
+  // Larger than the view on either screen, so that the picture fills the view: a panel over
+  // any part of the view covers the picture.
+  runtest::MakeHostPicture(1400, 1100);
   ASSERT_EQ(0, Run({Check(ExpectFirstRunLayout), Close()}));
 }
 
