@@ -11,6 +11,8 @@ struct PanelMember {
   bool Shown = true;
   // A show call made because the owner was minimised or restored is running.
   bool FollowingOwner = false;
+  // Hidden by PutAway and not shown since; Shown keeps the choice from before.
+  bool PutAway = false;
 };
 
 namespace {
@@ -56,7 +58,10 @@ LRESULT Panel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   case WM_SHOWWINDOW:
     if (lParam == 0) {
-      if (!Member->FollowingOwner) {
+      if (wParam != 0) {
+        Member->PutAway = false;
+      }
+      if (!Member->FollowingOwner && !Member->PutAway) {
         Member->Shown = wParam != 0;
       }
       return TRUE;
@@ -115,6 +120,16 @@ void Panel::Hide() {
     SendMessageA(owner, WM_APP_UPDATETOOLBAR, 0, 0);
   }
 }
+
+void Panel::PutAway() {
+  if (!IsVisible()) {
+    return;
+  }
+  Member->PutAway = true;
+  Show(SW_HIDE);
+}
+
+bool Panel::IsPutAway() const { return Member->PutAway; }
 
 void Panel::CreatePanel(HWND owner) {
   CreateHidden(owner);
