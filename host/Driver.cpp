@@ -301,7 +301,11 @@ void DriverMember::BringForward() {
     if (window == main)
       return;
   }
+  // Under Wine the window comes to the front a little later: input sent before would go to the
+  // window that had the keyboard.
   SetForegroundWindow(main);
+  for (int32_t wait = 0; wait < 50 && GetForegroundWindow() != main; ++wait)
+    Rest(20);
 }
 
 void DriverMember::MouseAt(int32_t x, int32_t y, DWORD buttonFlag) {

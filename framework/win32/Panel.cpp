@@ -147,7 +147,10 @@ void Panel::CreateHidden(HWND owner) {
   SetPosition(nullptr, place.x, place.y, 0, 0, PlaceFlags);
 }
 
-void Panel::ShowAsRemembered() { Show(Member->Shown ? SW_SHOW : SW_HIDE); }
+void Panel::ShowAsRemembered() {
+  // Shown without being activated: the keyboard stays with the owner (the main window).
+  Show(Member->Shown ? SW_SHOWNA : SW_HIDE);
+}
 
 bool Panel::HasPlacement() const { return Member->WindowRect.left != Member->WindowRect.right; }
 

@@ -43,6 +43,7 @@ public:
   // position between them. The remembered position is brought into the work area of the
   // monitor nearest to it; the size is always the template's.
   void CreateHidden(HWND owner);
+  // Shows the panel when it was shown last time, without taking the keyboard from the owner.
   void ShowAsRemembered();
   // A position is remembered (from an earlier run).
   bool HasPlacement() const;

@@ -112,9 +112,6 @@ void BuildUserInterface(Registry &store, HWND hostWindow, Session &session) {
       panel->ShowAsRemembered();
     }
   }
-  // The keyboard starts with the picture, not with the panel shown last, so that the painter's
-  // keys (Tab among them) act at once.
-  SetActiveWindow(frame->GetHandle());
   frame->Send(WM_APP_UPDATETOOLBAR, 0, 0);
 }
 

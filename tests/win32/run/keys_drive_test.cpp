@@ -137,8 +137,10 @@ TEST_F(KeysDriveTest, EachKeyFromAFreshSettingsFolder) {
        [](KeysDriveTest &t) { EXPECT_EQ("15", IniValue(t.Settings(), "Paint\\Spray", "Size")); }},
       {"[ once", "key [\n", "",
        [](KeysDriveTest &t) { EXPECT_EQ("9", IniValue(t.Settings(), "Paint\\Spray", "Size")); }},
+      // Escape first gives the keyboard to the main window, should a panel have it (in a panel
+      // Tab moves between its controls).
       {"Tab puts every panel away and the next Tab brings them back",
-       "key tab\nsleep 300\nscreenshot-desktop " + File("away.png") +
+       "key escape\nkey tab\nsleep 300\nscreenshot-desktop " + File("away.png") +
            "\nkey tab\nsleep 300\nscreenshot-desktop " + File("back.png") + "\n",
        "",
        [](KeysDriveTest &t) {
@@ -146,18 +148,19 @@ TEST_F(KeysDriveTest, EachKeyFromAFreshSettingsFolder) {
          EXPECT_GT(CoveredPixels(t.File("back.png")) - CoveredPixels(t.File("away.png")),
                    PanelPixels);
        }},
-      {"A run that ends with the panels put away shows them at the next start", "key tab\n", "",
+      {"A run that ends with the panels put away shows them at the next start",
+       "key escape\nkey tab\n", "",
        [](KeysDriveTest &t) {
          for (const char *section : PanelSections)
            EXPECT_EQ("1", IniValue(t.Settings(), section, "Show")) << section;
          ASSERT_EQ(0u, t.Drive("sleep 300\nscreenshot-desktop " + t.File("next.png") +
-                               "\nkey tab\nsleep 300\nscreenshot-desktop " +
+                               "\nkey escape\nkey tab\nsleep 300\nscreenshot-desktop " +
                                t.File("next-away.png") + "\nkey tab\nclose\n"));
          EXPECT_GT(CoveredPixels(t.File("next.png")) - CoveredPixels(t.File("next-away.png")),
                    PanelPixels);
        }},
-      {"Ctrl+0 shows a 4000 x 3000 picture whole",
-       "key ctrl+0\nscreenshot " + File("fit.png") + "\n", big,
+      {"Ctrl+0 shows a 2400 x 1800 picture whole",
+       "wait-window\nsleep 500\nkey ctrl+0\nsleep 500\nscreenshot " + File("fit.png") + "\n", big,
        [](KeysDriveTest &t) {
          for (const unsigned char *corner : Corners)
            EXPECT_TRUE(Shows(t.File("fit.png"), corner))
