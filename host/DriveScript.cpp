@@ -34,7 +34,9 @@ const NAMED_VALUE CommandNames[] = {
     DRIVE_COMMAND(IDM_STATUSBAR),     DRIVE_COMMAND(IDM_PANEL_GENERAL),
     DRIVE_COMMAND(IDM_PANEL_SPRAY),   DRIVE_COMMAND(IDM_PANEL_COLOR),
     DRIVE_COMMAND(IDM_PANEL_CATALOG), DRIVE_COMMAND(IDM_HELP),
-    DRIVE_COMMAND(IDM_ABOUT),
+    DRIVE_COMMAND(IDM_ABOUT),         DRIVE_COMMAND(IDM_SWAP_COLORS),
+    DRIVE_COMMAND(IDM_SIZE_LARGER),   DRIVE_COMMAND(IDM_SIZE_SMALLER),
+    DRIVE_COMMAND(IDM_PANELS_AWAY),   DRIVE_COMMAND(IDM_ZOOM_FIT),
 };
 #undef DRIVE_COMMAND
 
@@ -47,7 +49,8 @@ const NAMED_VALUE KeyNames[] = {
     {"pageup", 0x21},    {"pagedown", 0x22}, {"end", 0x23},     {"home", 0x24},
     {"left", 0x25},      {"up", 0x26},       {"right", 0x27},   {"down", 0x28},
     {"insert", 0x2D},    {"delete", 0x2E},   {"del", 0x2E},     {"add", 0x6B},
-    {"subtract", 0x6D},  {"plus", 0xBB},     {"minus", 0xBD},
+    {"subtract", 0x6D},  {"plus", 0xBB},     {"minus", 0xBD},   {"[", 0xDB},
+    {"]", 0xDD},         {"=", 0xBB},        {"-", 0xBD},
 };
 
 const NAMED_VALUE Modifiers[] = {{"ctrl", DriveKeyControl},

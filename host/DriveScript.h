@@ -6,7 +6,9 @@
 //   down X Y | move X Y | up X Y   left button, view client coordinates
 //   drag X1 Y1 X2 Y2 MS        button down, moves over MS milliseconds, button up
 //   command ID                 a menu or tool-bar command: a number or an IDM_ name
-//   key NAME                   such as ctrl+z, f11, alt+f4, shift+tab, a, 5, delete
+//   key NAME                   such as ctrl+z, f11, alt+f4, shift+tab, a, 5, delete; also
+//                              [, ], =, - and the number pad's add and subtract (ctrl+=,
+//                              ctrl+add, ctrl+shift+z)
 //   hold KEY | release KEY     presses or lets go of a key (hold space, hold ctrl)
 //   wheel X Y STEPS            turns the wheel over the view point; STEPS > 0 away from the user
 //   click-view X Y             a left click at the view point

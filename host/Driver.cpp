@@ -128,8 +128,10 @@ struct DriverMember {
   HWND View();
   // Lets the main window's thread handle everything sent before.
   void Sync();
-  // Makes the main window the foreground window unless a window of this process (a dialog
-  // or panel of the run) already is, so that keys reach an open dialog.
+  // Makes the main window the foreground window unless a window of the run (the main window, or
+  // a panel or dialog owned by it) already is, so that keys reach an open dialog. The host's own
+  // window, which the run disables, does not count: a key sent while it still has the
+  // keyboard, as at the start of a run, would be lost.
   void BringForward();
 
   void MouseAt(int32_t x, int32_t y, DWORD buttonFlag);
@@ -292,12 +294,18 @@ void DriverMember::Sync() {
 }
 
 void DriverMember::BringForward() {
+  HWND main = MainWindow();
   HWND foreground = GetForegroundWindow();
-  DWORD process = 0;
-  if (foreground != nullptr)
-    GetWindowThreadProcessId(foreground, &process);
-  if (process != GetCurrentProcessId())
-    SetForegroundWindow(MainWindow());
+  for (HWND window = foreground != nullptr ? GetAncestor(foreground, GA_ROOT) : nullptr;
+       window != nullptr; window = GetWindow(window, GW_OWNER)) {
+    if (window == main)
+      return;
+  }
+  // Under Wine the window comes to the front a little later: input sent before would go to the
+  // window that had the keyboard.
+  SetForegroundWindow(main);
+  for (int32_t wait = 0; wait < 50 && GetForegroundWindow() != main; ++wait)
+    Rest(20);
 }
 
 void DriverMember::MouseAt(int32_t x, int32_t y, DWORD buttonFlag) {

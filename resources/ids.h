@@ -252,3 +252,11 @@
 #define IDS_QUESTION_SAVE_CATALOG 60303
 #define IDS_SESSION_FILE_TITLE 60450
 #define IDS_SESSION_FILE_FILTER 60451
+
+// Keys painters know from other programs (tool keys, brush size, panels, zoom): the commands of
+// the keys that no menu command served before.
+#define IDM_SWAP_COLORS 33550
+#define IDM_SIZE_LARGER 33551
+#define IDM_SIZE_SMALLER 33552
+#define IDM_PANELS_AWAY 33553
+#define IDM_ZOOM_FIT 33554

@@ -11,6 +11,8 @@ struct PanelMember {
   bool Shown = true;
   // A show call made because the owner was minimised or restored is running.
   bool FollowingOwner = false;
+  // Hidden by PutAway and not shown since; Shown keeps the choice from before.
+  bool PutAway = false;
 };
 
 namespace {
@@ -56,7 +58,10 @@ LRESULT Panel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   case WM_SHOWWINDOW:
     if (lParam == 0) {
-      if (!Member->FollowingOwner) {
+      if (wParam != 0) {
+        Member->PutAway = false;
+      }
+      if (!Member->FollowingOwner && !Member->PutAway) {
         Member->Shown = wParam != 0;
       }
       return TRUE;
@@ -116,6 +121,16 @@ void Panel::Hide() {
   }
 }
 
+void Panel::PutAway() {
+  if (!IsVisible()) {
+    return;
+  }
+  Member->PutAway = true;
+  Show(SW_HIDE);
+}
+
+bool Panel::IsPutAway() const { return Member->PutAway; }
+
 void Panel::CreatePanel(HWND owner) {
   CreateHidden(owner);
   ShowAsRemembered();
@@ -132,7 +147,10 @@ void Panel::CreateHidden(HWND owner) {
   SetPosition(nullptr, place.x, place.y, 0, 0, PlaceFlags);
 }
 
-void Panel::ShowAsRemembered() { Show(Member->Shown ? SW_SHOW : SW_HIDE); }
+void Panel::ShowAsRemembered() {
+  // Shown without being activated: the keyboard stays with the owner (the main window).
+  Show(Member->Shown ? SW_SHOWNA : SW_HIDE);
+}
 
 bool Panel::HasPlacement() const { return Member->WindowRect.left != Member->WindowRect.right; }
 

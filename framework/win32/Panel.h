@@ -30,6 +30,11 @@ public:
   virtual void ExchangeSettings(Registry &store);
   // Hides the panel and asks the owner to refresh its tool bar.
   virtual void Hide();
+  // Hides the panel for a while (the painter clears the screen): the remembered visibility
+  // stays, so a run that ends with the panel put away shows it again the next time. Showing the
+  // panel in any way ends it.
+  void PutAway();
+  bool IsPutAway() const;
 
   // Creates the window owned by the owner, placed at the remembered position (the template's
   // when none is remembered), shown or hidden as remembered.
@@ -38,6 +43,7 @@ public:
   // position between them. The remembered position is brought into the work area of the
   // monitor nearest to it; the size is always the template's.
   void CreateHidden(HWND owner);
+  // Shows the panel when it was shown last time, without taking the keyboard from the owner.
   void ShowAsRemembered();
   // A position is remembered (from an earlier run).
   bool HasPlacement() const;

@@ -80,6 +80,22 @@ bool SendCapturedAccelerator(HACCEL accelerators, const MSG &message, HWND main)
   return false;
 }
 
+// A key that belongs to the window with the keyboard rather than to the main window's keys:
+// any key but the function keys and Alt combinations while an edit field has the keyboard (so
+// that a name typed into a panel changes no tool, colour or size), and Tab in a panel, which
+// moves between its controls there.
+bool KeyBelongsToFocus(const MSG &message, HWND main) {
+  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) {
+    return false;
+  }
+  if (message.wParam == VK_TAB && PanelOf(message.hwnd, main) != nullptr) {
+    return true;
+  }
+  const bool functionKey = message.wParam >= VK_F1 && message.wParam <= VK_F24;
+  const LRESULT code = SendMessageA(message.hwnd, WM_GETDLGCODE, 0, 0);
+  return !functionKey && (code & (DLGC_HASSETSEL | DLGC_WANTCHARS)) != 0;
+}
+
 bool IsButtonDown(UINT message) {
   switch (message) {
   case WM_LBUTTONDOWN:
@@ -125,7 +141,7 @@ int32_t RunMessageLoop(Application &application) {
     if (message.message == WM_SYSKEYDOWN && main != nullptr && IsWindowEnabled(main)) {
       SetActiveWindow(main);
     }
-    if (main == nullptr || accelerators == nullptr ||
+    if (main == nullptr || accelerators == nullptr || KeyBelongsToFocus(message, main) ||
         (!SendCapturedAccelerator(accelerators, message, main) &&
          TranslateAcceleratorA(main, accelerators, &message) == 0)) {
       // In a panel, Tab and Shift+Tab move between its controls and Escape gives the keyboard

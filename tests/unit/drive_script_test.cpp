@@ -162,11 +162,25 @@ TEST(DriveScript, KeyNames) {
   struct Case {
     const char *Name;
     int32_t Key;
-  } cases[] = {{"a", 'A'},    {"Q", 'Q'},    {"7", '7'},       {"f1", 0x70},
-               {"F24", 0x87}, {"esc", 0x1B}, {"delete", 0x2E}, {"space", 0x20},
-               {"f0", 0},     {"tab", 0x09}, {"", 0},          {"ab", 0}};
+  } cases[] = {{"a", 'A'},    {"Q", 'Q'},       {"7", '7'},        {"f1", 0x70}, {"F24", 0x87},
+               {"esc", 0x1B}, {"delete", 0x2E}, {"space", 0x20},   {"f0", 0},    {"tab", 0x09},
+               {"", 0},       {"ab", 0},        {"[", 0xDB},       {"]", 0xDD},  {"=", 0xBB},
+               {"-", 0xBD},   {"add", 0x6B},    {"subtract", 0x6D}};
   for (const Case &c : cases)
     EXPECT_EQ(app::FindDriveKey(c.Name), c.Key) << c.Name;
+  // With modifiers before them: "ctrl+-" is Ctrl and the minus key, not a modifier named "".
+  std::vector<app::DRIVE_STEP> steps;
+  std::string error;
+  ASSERT_TRUE(
+      app::ParseDriveScript("key ctrl+-\nkey ctrl+shift+z\nkey ]\nkey ctrl+0\n", steps, error))
+      << error;
+  ASSERT_EQ(4u, steps.size());
+  EXPECT_EQ(0xBD, steps[0].Key);
+  EXPECT_EQ(std::vector<int32_t>{app::DriveKeyControl}, steps[0].Modifiers);
+  EXPECT_EQ('Z', steps[1].Key);
+  EXPECT_EQ((std::vector<int32_t>{app::DriveKeyControl, app::DriveKeyShift}), steps[1].Modifiers);
+  EXPECT_EQ(0xDD, steps[2].Key);
+  EXPECT_EQ('0', steps[3].Key);
 }
 
 } // namespace

@@ -98,6 +98,12 @@ void AppFrame::OnCommand(int32_t id, int32_t code, HWND control) {
     return ShowHelp();
   case IDM_ABOUT:
     return ShowInformation();
+  case IDM_PANELS_AWAY: // Tab: not while a stroke or a pan holds the mouse
+    if (GetCapture() == nullptr) {
+      PutAwayOrBringBackPanels();
+      UpdateToolBar();
+    }
+    return;
   default:
     break;
   }

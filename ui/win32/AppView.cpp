@@ -1,4 +1,5 @@
 #include "ui/win32/AppView.h"
+#include "ui/win32/AppViewMember.h"
 
 #include "document/AppDoc.h"
 #include "document/Session.h"
@@ -11,6 +12,7 @@
 #include "resources/ids.h"
 #include "services/Options.h"
 #include "services/String.h"
+#include "ui/PainterKeys.h"
 #include "ui/SessionRecorder.h"
 #include "ui/SprayCatalog.h"
 #include "ui/win32/AppWiring.h"
@@ -27,33 +29,6 @@
 #include <limits>
 
 namespace app {
-
-struct AppViewMember {
-  TabletPen Pen;          // the tablet's pen, when the driver's library is there
-  bool Paused = false;    // the Pause command is on
-  bool Inactive = false;  // the host application is not the active one
-  bool Suspended = false; // the window is going away, or an options change is being applied
-  bool NotReady = true;   // no initial update yet, or the frame is closing
-  bool Quiet = true;      // quiet at the last display step and not woken since
-  Image BackBuffer;
-  int32_t MarginX = DefaultMarginX;
-  int32_t MarginY = DefaultMarginY;
-  int32_t Zoom = DefaultZoom;
-  int32_t TurnsSinceDisplay = 0;
-  uint32_t LastTurnTime = 0;
-  bool ReportPaintFailure = true;
-  uint64_t Turns = 0;
-  int32_t WheelRest = 0; // wheel turns below one notch, kept for the next message
-  bool Panning = false;  // a middle or Space drag moves the picture
-  POINT PanStart = {};   // where the pan began (client) and the scroll position then
-  POINT PanScroll = {};
-  bool Swallowing = false;   // the button that picked a colour is still down
-  bool OutlineShown = false; // the brush outline is drawn at OutlineRect
-  CONTENT_RECT OutlineRect = {};
-  bool Tracking = false; // the view asked to hear when the pointer leaves it
-  // The session as a stroke script, from the initial update on.
-  std::unique_ptr<SessionRecorder> Recorder;
-};
 
 namespace {
 
@@ -77,8 +52,6 @@ void SetPickedColor(Session &session, int32_t which, uint32_t color) {
   session.SetColor(style);
 }
 
-// Below this diameter in screen pixels the pointer is a small cross instead of a circle.
-const int32_t SmallestOutline = 4;
 const int WheelNotch = WHEEL_DELTA;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
@@ -183,14 +156,22 @@ void AppView::OnDestroy() {
   View::OnDestroy();
 }
 
-void AppView::OnCommand(int32_t id, int32_t, HWND) {
+void AppView::OnCommand(int32_t id, int32_t code, HWND) {
   switch (id) {
   case IDM_OPTION:
     return RunOptionsDialog();
   case IDM_TOOL_PAINT:
   case IDM_TOOL_ERASE:
   case IDM_TOOL_BLUR:
+    if (code == 1 && IsHoldingStroke()) { // a tool key does not end a held stroke
+      return;
+    }
     return OnSelectTool(FindValue(ToolTable, id));
+  case IDM_SWAP_COLORS:
+  case IDM_SIZE_LARGER:
+  case IDM_SIZE_SMALLER:
+  case IDM_ZOOM_FIT:
+    return OnPainterCommand(id);
   case IDM_UNDO:
     return OnUndoRedo(true);
   case IDM_REDO:
@@ -385,6 +366,14 @@ void AppView::TurnStep() {
   ++Member->Turns;
   // The recording hears of the turn before a display step may record an entry after it.
   TOOL_EVENT turn = MakeToolEvent(ToolEventTurn, LastMessagePosition(), 0);
+  // A Shift+click line moves the spray's point along it instead of the pointer; a line whose
+  // stroke was cancelled (a tool switch) is over.
+  bool lineEnds = false;
+  if (Member->Line.Active && !GetSession().IsToolBusy()) {
+    Member->Line.Active = false;
+  } else if (Member->Line.Active) {
+    turn.Position = NextLinePoint(Member->Line, lineEnds);
+  }
   if (Member->Recorder != nullptr) {
     Member->Recorder->NoteToolEvent(turn);
   }
@@ -395,6 +384,11 @@ void AppView::TurnStep() {
     DisplayStep();
   }
   DispatchToolEvent(turn);
+  if (lineEnds) {
+    TOOL_EVENT up = MakeToolEvent(ToolEventButtonUp, LastMessagePosition(), 0);
+    up.Position = Member->Line.To;
+    SendToolEvent(up);
+  }
 }
 
 void AppView::DisplayStep() {
@@ -440,6 +434,11 @@ TOOL_EVENT AppView::MakeToolEvent(int32_t code, POINT client, int32_t key) {
 
 void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
   TOOL_EVENT event = MakeToolEvent(code, client, key);
+  SendToolEvent(event);
+}
+
+void AppView::SendToolEvent(TOOL_EVENT &event) {
+  const int32_t code = event.EventCode;
   if (Member->Recorder != nullptr) {
     Member->Recorder->NoteToolEvent(event);
   }
@@ -450,7 +449,13 @@ void AppView::SendToolEvent(int32_t code, POINT client, int32_t key) {
 }
 
 void AppView::DispatchToolEvent(TOOL_EVENT &event) {
+  const int32_t code = event.EventCode;
   GetSession().DispatchToolEvent(event);
+  // Where the stroke's spray point is, for a Shift+click line after it.
+  if ((code == ToolEventButtonDown || code == ToolEventTurn) && GetSession().IsToolBusy()) {
+    Member->Line.HasStart = true;
+    Member->Line.Start = event.Position;
+  }
   const bool holding = GetCapture() == GetHandle();
   if (GetSession().IsToolCapturing() && !holding) {
     SetCapture();
@@ -567,8 +572,15 @@ LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
     PickColor(client, (keys & MK_SHIFT) != 0 ? 1 : 0);
     return 0;
   }
+  if (Member->Line.Active) { // a line is being painted: the click waits for it
+    Member->Swallowing = true;
+    return 0;
+  }
   if (SpaceHeld()) { // Space and the left button pan
     BeginPan(client);
+    return 0;
+  }
+  if ((keys & MK_SHIFT) != 0 && BeginStraightLine(client)) {
     return 0;
   }
   SendToolEvent(ToolEventButtonDown, client, 0);
@@ -690,62 +702,6 @@ bool AppView::SetViewCursor() {
   SetCursor(LoadCursorA(nullptr, shape));
   return true;
 }
-
-void AppView::MoveOutline(POINT client) {
-  const int32_t diameter = BrushOnScreen(CurrentBrushSize(GetSession()), Member->Zoom);
-  const bool wanted = diameter >= SmallestOutline && IsOverPicture(client) && !Member->Panning;
-  const POINT scroll = GetScrollPosition();
-  const int32_t left = client.x + scroll.x - diameter / 2, top = client.y + scroll.y - diameter / 2;
-  const CONTENT_RECT rect = {left, top, left + diameter, top + diameter};
-  if (Member->OutlineShown && wanted &&
-      std::memcmp(&rect, &Member->OutlineRect, sizeof rect) == 0) {
-    return;
-  }
-  HideOutline();
-  if (!wanted) {
-    return;
-  }
-  Member->OutlineRect = rect;
-  Member->OutlineShown = true;
-  ClientDC dc(GetHandle());
-  PrepareDC(dc.GetHdc());
-  DrawOutline(dc.GetHdc());
-}
-
-void AppView::HideOutline() {
-  if (!Member->OutlineShown) {
-    return;
-  }
-  Member->OutlineShown = false;
-  if (!IsWindow()) {
-    return;
-  }
-  ClientDC dc(GetHandle());
-  PrepareDC(dc.GetHdc());
-  DrawPicture(dc.GetHdc(), Member->OutlineRect);
-}
-
-void AppView::DrawOutline(HDC dc) {
-  if (!Member->OutlineShown) {
-    return;
-  }
-  // A black ring with a white one inside it shows on any picture; only over the picture, whose
-  // pixels alone are drawn again when it goes.
-  const CONTENT_RECT area = GetPictureArea(GetLayout());
-  const CONTENT_RECT &ring = Member->OutlineRect;
-  const int saved = SaveDC(dc);
-  IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  Ellipse(dc, ring.Left, ring.Top, ring.Right, ring.Bottom);
-  if (ring.Right - ring.Left > 2) {
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    Ellipse(dc, ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1);
-  }
-  RestoreDC(dc, saved);
-}
-
-void AppView::OnScrolling() { HideOutline(); }
 
 void AppView::RunOptionsDialog() {
   OptionsDialog dialog(GetSession());

@@ -74,6 +74,7 @@ private:
   TOOL_EVENT MakeToolEvent(int32_t code, POINT client, int32_t key);
   // Records the event, then hands it to the tool.
   void SendToolEvent(int32_t code, POINT client, int32_t key);
+  void SendToolEvent(TOOL_EVENT &event);
   // Hands the event to the tool and follows its capture and the engine's waking.
   void DispatchToolEvent(TOOL_EVENT &event);
   POINT LastMessagePosition() const;
@@ -92,6 +93,9 @@ private:
   LRESULT OnMouseMove(POINT client);
   LRESULT OnLeftDown(POINT client, UINT keys);
   LRESULT OnLeftUp(POINT client);
+  // Shift+click: a straight stroke from where the last stroke ended to the click, its spray
+  // point moved along it at an even pace, one step a turn. False without an earlier stroke.
+  bool BeginStraightLine(POINT client);
   // Ctrl+click: the picture pixel under the pointer becomes the fore (0) or back (1) colour.
   void PickColor(POINT client, int32_t which);
   // Middle or Space drags move the picture under the pointer.
@@ -111,6 +115,14 @@ private:
   void HideOutline();
   void DrawOutline(HDC dc);
   void OnScrolling() override;
+  // The keys painters know (AppViewKeys.cpp): the colour swap, the brush size step and the zoom
+  // that fits the picture.
+  void OnPainterCommand(int32_t id);
+  void StepBrushSizeBy(bool larger);
+  void SwapColors();
+  void FitToWindow();
+  // A stroke is held (or the picture is being panned): keys other than the zoom wait.
+  bool IsHoldingStroke() const;
 
   std::unique_ptr<AppViewMember> Member;
 };

@@ -116,6 +116,25 @@ void TogglePanel(int32_t index) {
   }
 }
 
+void PutAwayOrBringBackPanels() {
+  bool anyAway = false;
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    Panel *panel = PanelAt(index);
+    anyAway = anyAway || (PanelWindowExists(panel) && panel->IsPutAway());
+  }
+  for (int32_t index = 0; index < PanelCount; ++index) {
+    Panel *panel = PanelAt(index);
+    if (!PanelWindowExists(panel)) {
+      continue;
+    }
+    if (!anyAway) {
+      panel->PutAway();
+    } else if (panel->IsPutAway()) {
+      panel->Show(SW_SHOWNA);
+    }
+  }
+}
+
 bool IsPanelVisible(int32_t index) {
   Panel *panel = PanelAt(index);
   return PanelWindowExists(panel) && panel->IsVisible();

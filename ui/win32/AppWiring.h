@@ -44,6 +44,8 @@ void SendToPanel(int32_t index, UINT message, WPARAM wParam, LPARAM lParam);
 // Shows a hidden panel, hides a visible one; nothing for an empty slot.
 void TogglePanel(int32_t index);
 bool IsPanelVisible(int32_t index);
+// Puts every shown panel away, or, when some are put away, shows those again (the Tab key).
+void PutAwayOrBringBackPanels();
 // Puts the visible panels back above the main frame, which a click on it may have raised over
 // them (the window system does not always restack owned windows with their owner).
 void KeepPanelsAbove();

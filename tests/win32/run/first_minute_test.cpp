@@ -32,9 +32,11 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::DriveTest;
+using runtest::PressKeys;
 using runtest::ReadText;
 using runtest::RunTest;
 using runtest::SamePixels;
+using runtest::Settle;
 using runtest::TimerScript;
 using runtest::WriteText;
 
@@ -394,39 +396,11 @@ TEST_F(RunTest, PanelsStayAboveTheMainWindowWhenThePictureIsClicked) {
 
 namespace {
 
-// Real key presses, each key down and up, with the modifiers held around it.
-void PressKeys(std::initializer_list<WORD> modifiers, WORD key) {
-  std::vector<INPUT> inputs;
-  const auto add = [&](WORD vk, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  for (WORD modifier : modifiers) {
-    add(modifier, false);
-  }
-  add(key, false);
-  add(key, true);
-  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
-    add(*it, true);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void Button(DWORD flag) {
   INPUT input = {};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = flag;
   SendInput(1, &input, sizeof(INPUT));
-}
-
-// A step that lets the run take in the input sent before it.
-TimerScript::Step Settle() {
-  auto ticks = std::make_shared<int>(0);
-  return [ticks] { return ++*ticks > 8; };
 }
 
 // Tab and Shift+Tab move between a panel's controls, the accelerators work while a panel has the

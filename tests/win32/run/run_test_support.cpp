@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace runtest {
@@ -303,6 +305,30 @@ TimerScript::Step Check(std::function<void()> check) {
     check();
     return true;
   };
+}
+
+void PressKeys(const std::vector<WORD> &modifiers, WORD key) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  for (WORD modifier : modifiers)
+    add(modifier, false);
+  add(key, false);
+  add(key, true);
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+    add(*it, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TimerScript::Step Settle() {
+  auto ticks = std::make_shared<int>(0);
+  return [ticks] { return ++*ticks > 8; };
 }
 
 void SetPaused(bool paused) {

@@ -117,6 +117,12 @@ TimerScript::Step Close();
 // Runs any check at that moment.
 TimerScript::Step Check(std::function<void()> check);
 
+// Real key presses (input as the keyboard sends it), each key down and up, with the modifiers
+// held around it.
+void PressKeys(const std::vector<WORD> &modifiers, WORD key);
+// A step that lets the run take in the input sent before it.
+TimerScript::Step Settle();
+
 // Strokes with fixed input per turn: the view is paused, and after each input the test runs a
 // fixed number of turns itself, so the engine gets the same events in the same turns in every
 // run, however busy the machine, and two runs of one seed paint the same bytes.

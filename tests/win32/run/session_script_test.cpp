@@ -83,6 +83,23 @@ const char Busy[] = "command IDM_ZOOM_300\n"
                     "command IDM_TOOL_ERASE\n"
                     "drag 100 160 260 60 200\n";
 
+// The keys painters know and the Shift+click line: size, colour swap, tools, panels, zoom,
+// undo and redo by key, with lines from the end of each stroke.
+const char Keys[] = "key ]\nkey ]\nkey x\n"
+                    "command IDM_ZOOM_400\n"
+                    "drag 200 150 260 180 250\n"
+                    "shift+click-view 600 400\n"
+                    "wait-quiet\n"
+                    "key e\nkey [\n"
+                    "shift+click-view 300 450\n"
+                    "key tab\nkey tab\n"
+                    "wait-quiet\n"
+                    "key ctrl+z\nkey ctrl+shift+z\n"
+                    "key r\nkey ctrl+0\nkey ctrl+1\nkey ctrl+=\nkey ctrl+-\n"
+                    "drag 150 150 250 220 250\n"
+                    "key b\n"
+                    "shift+click-view 100 100\n";
+
 class SessionScriptTest : public DriveTest {
 protected:
   // Drives the session from fresh settings, saves it and replays the saved script on the
@@ -122,6 +139,10 @@ TEST_F(SessionScriptTest, DrivenSessionsSavedThroughTheMenuReplayToTheHostsPictu
         "\nerase-particles\n", "\nspray Count "}},
       {"busy", Busy, {"\ncolor fore ", "\nundo\n", "\nredo\n"}},
       {"options", SetOptions(Folder, 1, 3, 2) + Everything, {"\nhistory 2\n"}},
+      {"keys",
+       Keys,
+       {"\nspray Size 12\n", "\ncolor fore #000000", "\ntool erase\n", "\nspray Size 9\n",
+        "\ntool blur\n", "\ntool paint\n", "\nundo\n", "\nredo\n"}},
   };
   for (const auto &session : sessions) {
     DriveAndReplay(session.name, session.steps);
