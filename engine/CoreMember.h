@@ -5,6 +5,7 @@
 
 #include "engine/Core.h"
 #include "engine/SprayStyle.h"
+#include "engine/SymmetryMaps.h"
 #include "foundation/Buffer.h"
 #include "foundation/Random.h"
 
@@ -71,6 +72,23 @@ enum { LaneBytes = 32, LaneTableBytes = BrushPhases * BrushSide * LaneBytes };
 void BuildBrushLanes(const unsigned char *brushes, unsigned char *lanes);
 #endif
 
+// The whole-picture planes of a symmetric draw pass, whose copies of a dab may land on any row:
+// coverages and mean colours as the drawing ring keeps them, the weights one particle's copies
+// lay before they are added up, and each row's written columns. Stride entries a row: the
+// picture's width and 8 more, for the flush's groups of eight. Empty while symmetry is off.
+struct SYMMETRY_PLANES {
+  Buffer<uint16_t> Coverages;
+  Buffer<uint32_t> Colours;
+  Buffer<uint16_t> Weights;
+  Buffer<ROWSPAN> Spans;
+  int32_t Stride = 0;
+
+  // Planes for a picture, all zero (code 12 when their size overflows, 3 without memory; this
+  // record is then unchanged); empty for a picture without pixels.
+  void Allocate(int32_t width, int32_t height);
+  void Swap(SYMMETRY_PLANES &other) noexcept;
+};
+
 struct CoreMember {
   RandomGenerator Random; // the engine's own sequence
   ParticleInfoList ParticleInfos;
@@ -124,6 +142,11 @@ struct CoreMember {
   uint32_t PassColour = 0;
   // The pixels the current or last draw pass flushed: the union of the flushed rows' spans.
   PICTURE_RECT Written = {0, 0, 0, 0};
+  // The symmetry the draw pass paints with, its maps for the picture's size, and the planes of
+  // a symmetric pass (sized while there is more than one map).
+  SYMMETRYSTYLE SymmetryStyle = DefaultSymmetryStyle();
+  SYMMETRY Symmetry = MakeSymmetry(DefaultSymmetryStyle(), 0, 0);
+  SYMMETRY_PLANES SymmetryPlanes;
 
   CoreMember() {
     for (ROWSPAN &s : DrawSpans)
@@ -149,6 +172,15 @@ struct CoreMember {
   void Stamp(PARTICLE &p, int32_t column, int32_t row, uint32_t color, unsigned char *bits,
              int32_t stride);
   void FlushRows(int32_t from, int32_t to, unsigned char *bits, int32_t stride);
+  // Blends the entries first .. last of one row of whole-picture planes into a picture row and
+  // clears their coverages (the planes' rows reach 8 entries past the picture's width); adds
+  // the flushed pixels to Written.
+  void FlushPlaneRow(uint16_t *coverages, const uint32_t *colours, int32_t first, int32_t last,
+                     unsigned char *pixels, int32_t y);
+  // The draw pass with symmetry: every particle's dab at each of its images.
+  void DrawSymmetric(unsigned char *bits, int32_t stride);
+  void StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t color, unsigned char *bits,
+                   int32_t stride);
   // Moving.
   int32_t Place(const PARTICLE &p, int32_t column, int32_t row, double angle, double spread,
                 int32_t generations, double lively);
