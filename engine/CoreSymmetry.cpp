@@ -5,10 +5,11 @@
 // planes the size of the picture and blends every row once all particles have stamped. A
 // pixel's accumulated coverage and colour depend on the order of the stamps that reach it;
 // for the copies to come out exactly alike, each pixel hears of the particles in the grid's
-// order, and of each particle once: the weights all copies of one particle lay on a pixel
-// are added up first (the copies of a particle near an axis or the centre overlap) and then
-// stamped as one weight of the particle's colour. A mirror image of a pixel so hears the same
-// particles with the same weights in the same order as the pixel itself.
+// order, and of each particle once: where the copies of one particle overlap (near an axis or
+// the centre), the weights they lay on a pixel are added up first and then stamped as one
+// weight of the particle's colour; copies apart from each other are stamped at once. A mirror image
+// of a pixel so hears the same particles with the same weights in the same order as the pixel
+// itself.
 //
 // Blur: a particle picks up the colour under its own dab only, and every copy deposits that
 // colour. A picture that is symmetric stays symmetric under a symmetric Blur stroke; on one
@@ -22,6 +23,12 @@
 #include "foundation/Exception.h"
 
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <utility>
 
 namespace app {
 
@@ -29,8 +36,10 @@ void SYMMETRY_PLANES::Allocate(int32_t width, int32_t height) {
   SYMMETRY_PLANES planes;
   if (width > 0 && height > 0) {
     planes.Stride = AddInts(width, 8);
+    planes.Pieces = AddInts(width, SpanPixels - 1) / SpanPixels;
     const int32_t entries = MultiplyInts(planes.Stride, height);
-    const int32_t spanBytes = MultiplyInts(height, static_cast<int32_t>(sizeof(ROWSPAN)));
+    const int32_t spanBytes =
+        MultiplyInts(MultiplyInts(height, planes.Pieces), static_cast<int32_t>(sizeof(ROWSPAN)));
     const int32_t coverageBytes = MultiplyInts(entries, static_cast<int32_t>(sizeof(uint16_t)));
     const int32_t colourBytes = MultiplyInts(entries, static_cast<int32_t>(sizeof(uint32_t)));
     planes.Coverages.AllocateZeroed(coverageBytes);
@@ -38,8 +47,8 @@ void SYMMETRY_PLANES::Allocate(int32_t width, int32_t height) {
     planes.Weights.AllocateZeroed(coverageBytes);
     planes.Spans.Allocate(spanBytes);
     ROWSPAN *spans = planes.Spans.GetWritableItems();
-    for (int32_t y = 0; y < height; ++y)
-      spans[y] = EmptySpan;
+    for (int32_t i = 0; i < height * planes.Pieces; ++i)
+      spans[i] = EmptySpan;
   }
   Swap(planes);
 }
@@ -49,9 +58,8 @@ void SYMMETRY_PLANES::Swap(SYMMETRY_PLANES &other) noexcept {
   Colours.Swap(other.Colours);
   Weights.Swap(other.Weights);
   Spans.Swap(other.Spans);
-  const int32_t stride = Stride;
-  Stride = other.Stride;
-  other.Stride = stride;
+  std::swap(Stride, other.Stride);
+  std::swap(Pieces, other.Pieces);
 }
 
 void Core::SetSymmetry(const SYMMETRYSTYLE &style) {
@@ -99,6 +107,24 @@ inline void AddWeight(uint16_t &coverage, uint32_t &colour, uint32_t b, uint32_t
   colour = mean;
   const uint32_t sum = n + b;
   coverage = static_cast<uint16_t>(sum > 65535 ? 65535 : sum);
+}
+
+// Adds `count` weights to coverages alone (saturating at 65535), as the drawing ring does
+// while its pass has stamped one colour.
+inline void AddCoverageRow(uint16_t *coverages, const unsigned char *weights, int32_t count) {
+#if defined(__SSE2__)
+  if (count == BrushSide) {
+    __m128i *v = reinterpret_cast<__m128i *>(coverages);
+    const __m128i w = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(weights)),
+                                        _mm_setzero_si128());
+    _mm_storeu_si128(v, _mm_adds_epu16(_mm_loadu_si128(v), w));
+    return;
+  }
+#endif
+  for (int32_t x = 0; x < count; ++x) {
+    const uint32_t coverage = coverages[x] + uint32_t(weights[x]);
+    coverages[x] = static_cast<uint16_t>(coverage > 65535 ? 65535 : coverage);
+  }
 }
 
 // One copy of a dab: its 8 x 8 weights and the picture pixel of their top-left corner.
@@ -156,18 +182,17 @@ void CoreMember::StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t 
   const double qx = 4 * ix + fx - 7 - 2 * cx;
   const double qy = 4 * iy + fy - 7 - 2 * cy;
 
-  SYMMETRY_PLANES &planes = SymmetryPlanes;
-  const ptrdiff_t planeStride = planes.Stride;
-  uint16_t *weights = planes.Weights.GetWritableItems();
-  ROWSPAN *spans = planes.Spans.GetWritableItems();
-  PICTURE_RECT boxes[SymmetryMaxImages];
-  int32_t boxCount = 0;
-  for (int32_t k = 0; k < Symmetry.Count; ++k) {
+  // The copies' weights and places; whether any two of their boxes overlap.
+  PATCH patches[SymmetryMaxImages];
+  const unsigned char *weightsOf[SymmetryMaxImages];
+  const int32_t count = Symmetry.Count;
+  bool overlap = false;
+  for (int32_t k = 0; k < count; ++k) {
     const SYMMETRY_MAP &map = Symmetry.Maps[k];
-    PATCH patch;
-    const unsigned char *w = patch.Weights;
+    PATCH &patch = patches[k];
+    weightsOf[k] = patch.Weights;
     if (k == 0) {
-      w = brush;
+      weightsOf[k] = brush;
       patch.Left = ix - 4;
       patch.Top = iy - 4;
     } else if (map.Exact) {
@@ -181,10 +206,26 @@ void CoreMember::StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t 
           static_cast<int32_t>(RoundAwayFromZero(map.Yx * qx + map.Yy * qy)) + 7 + 2 * cy;
       const int32_t phaseX = mx & 3;
       const int32_t phaseY = my & 3;
-      w = brushes + (4 * phaseY + phaseX) * BrushSide * BrushSide;
+      weightsOf[k] = brushes + (4 * phaseY + phaseX) * BrushSide * BrushSide;
       patch.Left = (mx - phaseX) / 4 - 4;
       patch.Top = (my - phaseY) / 4 - 4;
     }
+    for (int32_t j = 0; j < k && !overlap; ++j)
+      overlap = patches[j].Left - patch.Left < BrushSide &&
+                patch.Left - patches[j].Left < BrushSide &&
+                patches[j].Top - patch.Top < BrushSide && patch.Top - patches[j].Top < BrushSide;
+  }
+
+  SYMMETRY_PLANES &planes = SymmetryPlanes;
+  const ptrdiff_t planeStride = planes.Stride;
+  uint16_t *coverages = planes.CoverageItems;
+  uint32_t *colours = planes.ColourItems;
+  uint16_t *weights = planes.WeightItems;
+  const bool oneColour = PassColours == PassOneColour;
+  PICTURE_RECT boxes[SymmetryMaxImages];
+  int32_t boxCount = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const PATCH &patch = patches[k];
     const int32_t left = patch.Left < 0 ? 0 : patch.Left;
     const int32_t top = patch.Top < 0 ? 0 : patch.Top;
     const int32_t right = patch.Left + BrushSide > width ? width : patch.Left + BrushSide;
@@ -192,18 +233,26 @@ void CoreMember::StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t 
     if (left >= right || top >= bottom)
       continue;
     for (int32_t y = top; y < bottom; ++y) {
-      uint16_t *e = weights + y * planeStride;
-      const unsigned char *source = w + (y - patch.Top) * BrushSide;
-      for (int32_t x = left; x < right; ++x)
-        e[x] = static_cast<uint16_t>(e[x] + source[x - patch.Left]);
-      Widen(spans[y], left, right - 1);
+      const unsigned char *source =
+          weightsOf[k] + (y - patch.Top) * BrushSide + (left - patch.Left);
+      const ptrdiff_t at = y * planeStride + left;
+      if (overlap) {
+        uint16_t *e = weights + at;
+        for (int32_t x = 0; x < right - left; ++x)
+          e[x] = static_cast<uint16_t>(e[x] + source[x]);
+      } else if (oneColour) {
+        // Every pixel hears of this particle once: stamped at once.
+        AddCoverageRow(coverages + at, source, right - left);
+      } else {
+        StampWeightRow(coverages + at, colours + at, source, right - left, color);
+      }
+      planes.Note(y, left, right);
     }
     boxes[boxCount++] = {left, top, right, bottom};
   }
-  // Each pixel's summed weight stamped once; the copies' boxes may overlap, and a weight
-  // already stamped is 0.
-  uint16_t *coverages = planes.Coverages.GetWritableItems();
-  uint32_t *colours = planes.Colours.GetWritableItems();
+  if (!overlap)
+    return;
+  // Each pixel's summed weight stamped once; a weight already stamped is 0.
   for (int32_t i = 0; i < boxCount; ++i) {
     const PICTURE_RECT &box = boxes[i];
     for (int32_t y = box.Top; y < box.Bottom; ++y) {
@@ -213,7 +262,12 @@ void CoreMember::StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t 
         if (b == 0)
           continue;
         weights[at + x] = 0;
-        AddWeight(coverages[at + x], colours[at + x], b, color);
+        if (oneColour) {
+          const uint32_t sum = coverages[at + x] + b;
+          coverages[at + x] = static_cast<uint16_t>(sum > 65535 ? 65535 : sum);
+        } else {
+          AddWeight(coverages[at + x], colours[at + x], b, color);
+        }
       }
     }
   }
@@ -224,6 +278,8 @@ void CoreMember::DrawSymmetric(unsigned char *bits, int32_t stride) {
   const ROWSPAN *cellSpans = CellSpans.GetItems();
   CELL *cells = Cells.GetWritableItems();
   BrushItems = Brushes.GetItems();
+  SymmetryPlanes.TakeItems();
+  PassColours = PassNoColour;
   int32_t cachedIndex = -1;
   COLORSTYLE color = {};
   int32_t life = 0;
@@ -239,22 +295,49 @@ void CoreMember::DrawSymmetric(unsigned char *bits, int32_t stride) {
           std::memcpy(&color, item.Key + offsetof(SPRAYSTYLE, Color), sizeof color);
           life = BRUSHMOTE_FIELD(int32_t, item, Life);
         }
-        StampImages(p, c, r, ParticleColor(color, life, p.Age, Mode, p.Sample), bits, stride);
+        const uint32_t c32 = ParticleColor(color, life, p.Age, Mode, p.Sample);
+        // While every particle has had one colour, the stamps add coverages alone (as in the
+        // drawing ring's pass); the first of another colour writes the colour plane out.
+        if (PassColours == PassNoColour) {
+          PassColours = PassOneColour;
+          PassColour = c32;
+        } else if (PassColours == PassOneColour && c32 != PassColour) {
+          WriteOutPlanesPassColour();
+          PassColours = PassMixedColours;
+        }
+        StampImages(p, c, r, c32, bits, stride);
       }
     }
   }
   SYMMETRY_PLANES &planes = SymmetryPlanes;
-  ROWSPAN *spans = planes.Spans.GetWritableItems();
-  uint16_t *coverages = planes.Coverages.GetWritableItems();
-  const uint32_t *colours = planes.Colours.GetItems();
+  ROWSPAN *spans = planes.SpanItems;
+  uint16_t *coverages = planes.CoverageItems;
+  const uint32_t *colours = planes.ColourItems;
   for (int32_t y = 0; y < PictureHeight; ++y) {
-    ROWSPAN &span = spans[y];
-    if (span.First > span.Last)
-      continue;
     const ptrdiff_t at = static_cast<ptrdiff_t>(y) * planes.Stride;
-    FlushPlaneRow(coverages + at, colours + at, span.First, span.Last,
-                  bits + static_cast<ptrdiff_t>(y) * stride, y);
-    span = EmptySpan;
+    ROWSPAN *pieces = spans + static_cast<ptrdiff_t>(y) * planes.Pieces;
+    for (int32_t i = 0; i < planes.Pieces; ++i) {
+      ROWSPAN &span = pieces[i];
+      if (span.First > span.Last)
+        continue;
+      // The flush rewrites groups of eight, which may reach into the next piece: entries it
+      // blends there are cleared, and that piece's flush leaves them alone.
+      FlushPlaneRow(coverages + at, colours + at, span.First, span.Last,
+                    bits + static_cast<ptrdiff_t>(y) * stride, y);
+      span = EmptySpan;
+    }
+  }
+}
+
+void CoreMember::WriteOutPlanesPassColour() {
+  const uint32_t mean = (PassColour >> 24) != 0 ? PassColour : 0;
+  SYMMETRY_PLANES &planes = SymmetryPlanes;
+  for (int32_t y = 0; y < PictureHeight; ++y) {
+    const ROWSPAN *pieces = planes.SpanItems + static_cast<ptrdiff_t>(y) * planes.Pieces;
+    uint32_t *colours = planes.ColourItems + static_cast<ptrdiff_t>(y) * planes.Stride;
+    for (int32_t i = 0; i < planes.Pieces; ++i)
+      for (int32_t x = pieces[i].First; x <= pieces[i].Last; ++x)
+        colours[x] = mean;
   }
 }
 

@@ -45,11 +45,6 @@ void TurnCosSin(int32_t k, int32_t n, double &cosine, double &sine) {
   sine = s;
 }
 
-double RoundAwayFromZero(double value) {
-  const double r = std::floor(std::fabs(value) + 0.5);
-  return value < 0 ? -r : r;
-}
-
 namespace {
 
 // The turn by k / n, followed by the mirror across the vertical axis when `mirror`.

@@ -15,6 +15,7 @@
 #include "engine/Core.h"
 #include "engine/SymmetryStyle.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace app {
@@ -58,6 +59,9 @@ void TurnCosSin(int32_t k, int32_t n, double &cosine, double &sine);
 
 // Rounds to the nearest whole number, halves away from zero (offsets from the centre: the
 // rounding of a copy then mirrors that of its mirror image).
-double RoundAwayFromZero(double value);
+inline double RoundAwayFromZero(double value) {
+  const double r = std::floor(std::fabs(value) + 0.5);
+  return value < 0 ? -r : r;
+}
 
 } // namespace app
