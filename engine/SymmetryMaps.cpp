@@ -65,9 +65,12 @@ bool IsWhole(double v) { return v == 0 || v == 1 || v == -1; }
 
 SYMMETRY MakeSymmetry(const SYMMETRYSTYLE &style, int32_t width, int32_t height) {
   SYMMETRY sym = {};
-  if (style.CentreSet) {
-    sym.CentreX2 = static_cast<int32_t>(style.CentreX * 2);
-    sym.CentreY2 = static_cast<int32_t>(style.CentreY * 2);
+  // (A record that was never validated may hold any centre: one that cannot be used is the
+  // picture's, and the others are taken to the nearest half pixel.)
+  const auto usable = [](double v) { return v >= -SymmetryMaxCentre && v <= SymmetryMaxCentre; };
+  if (style.CentreSet && usable(style.CentreX) && usable(style.CentreY)) {
+    sym.CentreX2 = static_cast<int32_t>(std::floor(style.CentreX * 2 + 0.5));
+    sym.CentreY2 = static_cast<int32_t>(std::floor(style.CentreY * 2 + 0.5));
   } else {
     sym.CentreX2 = width;
     sym.CentreY2 = height;

@@ -48,9 +48,18 @@ SYMMETRY MakeSymmetry(const SYMMETRYSTYLE &style, int32_t width, int32_t height)
 PICTURE_POINT SymmetryCentrePoint(const SYMMETRY &symmetry);
 
 // The exact images of a picture point (the point itself first) into images[0 .. Count - 1];
-// returns Count.
+// returns Count. The guides follow from them: the mirror axes run through the centre, and the
+// spokes of a radial symmetry from the centre through the images of a point straight above it.
+// The brush outline's copies are the images of the middle of the dabs it stands for
+// (DabMiddle of the pointer), each outline drawn about its copy as about that middle.
 int32_t SymmetryImagesOf(const SYMMETRY &symmetry, PICTURE_POINT point,
                          PICTURE_POINT images[SymmetryMaxImages]);
+
+// Where the dab of a particle at picture position p has its middle: the brush's blob lies
+// 1.25 pixels up and left of the particle (p taken to quarter pixels, as the engine places it).
+inline PICTURE_POINT DabMiddle(PICTURE_POINT p) {
+  return {std::floor(p.x * 4) / 4 - 1.25, std::floor(p.y * 4) / 4 - 1.25};
+}
 
 // Cosine and sine of the turn by k / n of a full turn (n > 0), from a series in plain
 // arithmetic, so that every build, whatever its mathematics library, places the copies on the

@@ -209,8 +209,14 @@ TEST(Symmetry, EachCopyOfADabLiesWithinAnEighthOfAPixel) {
     engine.SetPictureSize(side, side);
     engine.SetSymmetry(style);
     const int32_t index = engine.RegisterSettings(enginetest::QuietStyle());
+    // Four particles at one picture position.
+    const app::PICTURE_POINT at = {134.8 + shift, 90.7 + shift * 0.7};
+    const double gx = (engine.GetOffsetX() + at.x) / 16, gy = (engine.GetOffsetY() + at.y) / 16;
+    const app::PARTICLE particle =
+        enginetest::MakeParticle(index, static_cast<uint16_t>((gx - std::floor(gx)) * 32768),
+                                 static_cast<uint16_t>((gy - std::floor(gy)) * 32768));
     for (int32_t k = 0; k < 4; ++k)
-      engine.AddParticle({{0, 0}, {134.8 + shift, 90.7 + shift * 0.7}, &picture, index, 0});
+      engine.InsertParticle(static_cast<int32_t>(gx), static_cast<int32_t>(gy), particle);
     engine.Draw(picture);
     // The centroid of the paint (what the red took from the green byte) within 7 pixels.
     const auto centroid = [&](app::PICTURE_POINT around) {
@@ -226,6 +232,10 @@ TEST(Symmetry, EachCopyOfADabLiesWithinAnEighthOfAPixel) {
       return app::PICTURE_POINT{sx / sum, sy / sum};
     };
     const app::PICTURE_POINT original = centroid({133, 89});
+    // Where the view will draw the brush outline's copies from (the phases differ a little in
+    // shape, and the paint thresholds their sum).
+    EXPECT_NEAR(app::DabMiddle(at).x, original.x, 0.1);
+    EXPECT_NEAR(app::DabMiddle(at).y, original.y, 0.1);
     app::PICTURE_POINT images[app::SymmetryMaxImages];
     app::SymmetryImagesOf(symmetry, original, images);
     for (int32_t k = 1; k < symmetry.Count; ++k) {
