@@ -3,20 +3,21 @@
 //
 // The copies of a dab may land on any row of the picture, so a symmetric pass stamps into
 // planes the size of the picture and blends every row once all particles have stamped. A
-// pixel's accumulated coverage and colour depend on the order of the stamps that reach it;
-// for the copies to come out exactly alike, each pixel hears of the particles in the grid's
-// order, and of each particle once: where the copies of one particle overlap (near an axis or
-// the centre), the weights they lay on a pixel are added up first and then stamped as one
-// weight of the particle's colour; copies apart from each other are stamped at once. A mirror image
-// of a pixel so hears the same particles with the same weights in the same order as the pixel
-// itself.
+// pixel's accumulated coverage and colour depend on the order of the stamps that reach it; for
+// the copies to come out exactly alike, each pixel hears of the particles in the grid's order,
+// and of each particle once: where the copies of one particle overlap (near an axis or the
+// centre), the weights they lay on a pixel are added up first and then stamped as one weight of
+// the particle's colour; copies apart from each other are stamped at once. A mirror image of a
+// pixel so hears of the same particles with the same weights in the same order as the pixel.
 //
-// Blur: a particle picks up the colour under its own dab only, and every copy deposits that
-// colour. A picture that is symmetric stays symmetric under a symmetric Blur stroke; on one
-// that is not, the copies carry the colours picked up beside the stroke itself. Near an axis
-// (or the centre) the copies of a particle overlap, and their weights add up there as those of
-// any overlapping dabs: the blur is neither doubled in colour nor cut off at the axis. Pick-ups
-// read the picture as the previous turn left it, since the pass blends after all stamps.
+// Blur: a particle picks up the colour under its own dab only (as without symmetry), and every
+// copy deposits that colour. A picture that is symmetric stays symmetric under a symmetric Blur
+// stroke; on one that is not, the copies carry the colours picked up under the stroke itself
+// into their places. Near an axis or the centre the copies of a particle overlap and their
+// weights add up, as those of any two overlapping dabs do, with the one colour the particle
+// picked up: the blur runs across the axis without a seam, and is laid there as strongly as
+// where two dabs of the stroke meet. Pick-ups read the picture as the previous turn left it,
+// since the pass blends only after all stamps.
 #include "engine/CoreMember.h"
 
 #include "engine/ColorStyle.h"
@@ -28,7 +29,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <utility>
 
 namespace app {
 

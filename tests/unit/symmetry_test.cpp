@@ -6,6 +6,7 @@
 #include "engine/SymmetryMaps.h"
 #include "engine/SymmetryStyle.h"
 #include "foundation/Buffer.h"
+#include "foundation/Exception.h"
 #include "foundation/Image.h"
 #include "tests/unit/engine_test_support.h"
 #include "ui/StrokeScript.h"
@@ -370,6 +371,58 @@ TEST(Symmetry, KaleidoscopeExampleRendersItsGoldenPicture) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   EXPECT_STREQ("78447e3489c36433", text);
+}
+
+// The planes of a symmetric pass are made when symmetry comes on or the picture's size changes;
+// without memory for them nothing changes.
+TEST(Symmetry, WithoutMemoryForThePlanesNothingChanges) {
+  app::Core engine;
+  engine.SetPictureSize(64, 48);
+  app::SYMMETRYSTYLE both = app::DefaultSymmetryStyle();
+  both.Mode = app::SymmetryBoth;
+  int32_t failures = 0;
+  for (int64_t countdown = 0;; ++countdown) {
+    app::GetBufferHeapStatistics().FailCountdown = countdown;
+    try {
+      engine.SetSymmetry(both);
+    } catch (const app::Exception &e) {
+      app::GetBufferHeapStatistics().FailCountdown = -1;
+      ++failures;
+      EXPECT_EQ(app::ErrorOutOfMemory, e.GetCode());
+      EXPECT_EQ(app::SymmetryOff, engine.GetSymmetry().Mode);
+      continue;
+    }
+    app::GetBufferHeapStatistics().FailCountdown = -1;
+    break;
+  }
+  EXPECT_GT(failures, 1);
+  EXPECT_EQ(app::SymmetryBoth, engine.GetSymmetry().Mode);
+  int32_t sizeFailures = 0;
+  for (int64_t countdown = 0;; ++countdown) {
+    app::GetBufferHeapStatistics().FailCountdown = countdown;
+    try {
+      engine.SetPictureSize(640, 480);
+    } catch (const app::Exception &) {
+      app::GetBufferHeapStatistics().FailCountdown = -1;
+      ++sizeFailures;
+      EXPECT_EQ(64, engine.GetPictureWidth());
+      continue;
+    }
+    app::GetBufferHeapStatistics().FailCountdown = -1;
+    break;
+  }
+  EXPECT_GT(sizeFailures, failures + 1); // the engine's own buffers and the planes
+  // The planes fit the new size.
+  app::Image picture;
+  picture.Reset(640, 480, 4);
+  picture.Clear();
+  const int32_t index = engine.RegisterSettings(enginetest::EngineStyle());
+  for (int32_t k = 0; k < 4; ++k)
+    engine.InsertParticle(5, 5, enginetest::MakeParticle(index));
+  engine.Draw(picture);
+  const app::PICTURE_RECT written = engine.GetWrittenRect();
+  EXPECT_LT(written.Left, 100);
+  EXPECT_GT(written.Right, 540); // the mirror image
 }
 
 TEST(Symmetry, ScriptLinesReadBackAndBadOnesAreRefused) {
