@@ -8,14 +8,16 @@ cd "$(dirname "$0")"
 tools/install-deps.sh || exit 1
 jobs=$(nproc)
 failed=()
+times=()
 
 stage() { # name, then the commands of the stage joined with &&
-  local name=$1
+  local name=$1 start=$SECONDS
   shift
   echo "== $name"
   if ! bash -c "$*"; then
     failed+=("$name")
   fi
+  times+=("$(printf '%4d s  %s' $((SECONDS - start)) "$name")")
 }
 
 stage "native build and tests" \
@@ -29,27 +31,25 @@ stage "native tests with AddressSanitizer and UndefinedBehaviorSanitizer" \
    cmake --build build/asan -j$jobs &&
    ctest --test-dir build/asan --output-on-failure -j$jobs"
 
-# The Windows tests run one at a time: several of them move the display's one pointer and
-# keyboard with real input, which would reach the windows of a test running beside them. A
-# test that fails is run once more and its failure printed either way: real input under Wine in
-# Xvfb loses a key or a click now and then (seen about once in four runs of a driven colour
-# pick); a test that fails twice fails the stage.
+# The Windows tests run side by side, as many at a time as the machine has cores: each in a
+# slot of its own (tools/with-wine.sh), with a display, a Wine prefix and a copy of the program
+# folder that no other test sees, so that real input reaches only the test's own windows.
 stage "Windows build and tests under Wine" \
   "cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
      >/dev/null &&
    cmake --build build/windows -j$jobs &&
-   tools/with-wine.sh build/windows ctest --test-dir build/windows --output-on-failure -j1 \
-     --repeat until-pass:2"
+   tools/with-wine.sh build/windows ctest --test-dir build/windows --output-on-failure -j$jobs"
 
 # The same suite for 32-bit Windows (the plug-in of the editors that are 32-bit programs), in a
-# build tree and a Wine prefix of its own (build/windows32/wine), run by 32-bit Wine.
+# build tree and Wine prefixes of its own (build/windows32/wine), run by 32-bit Wine.
 stage "Windows 32-bit build and tests under Wine" \
   "cmake -S . -B build/windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
      >/dev/null &&
    cmake --build build/windows32 -j$jobs &&
-   tools/with-wine.sh build/windows32 ctest --test-dir build/windows32 --output-on-failure -j1 \
-     --repeat until-pass:2"
+   tools/with-wine.sh build/windows32 ctest --test-dir build/windows32 --output-on-failure -j$jobs"
 
+echo "== stage times (wall)"
+printf '%s\n' "${times[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"
   exit 1

@@ -21,20 +21,14 @@ target_compile_definitions(
 set_target_properties(brushmote-win32-tests brushmote brushmote-host
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(brushmote-win32-tests brushmote brushmote-host)
-# CTest runs these two at a time on one Wine prefix, so each test keeps its own files, registry
-# keys and window names. Two things are shared by nature, and the tests that use them take turns
-# through one lock ("brushmote-run", also taken by the whole-run tests below): the run's own
-# store (the real settings key, the switch file in the preset folder and the initialisation
-# files beside the modules, which the store's own tests and every run of the plug-in use), and
-# the display's one pointer and keyboard, which the host program's driver moves with real input
-# and the view's tests place the pointer on.
-set(SHARED_STORE_TESTS
-    "SettingsSwitch.*:PluginLibrary.*:HostProgram.*:HostDriver.*:AppViewTest.*")
+# Every test program runs under Wine in a slot of its own (tools/with-wine.sh): a display, a
+# Wine prefix and a copy of the program folder that no test running beside it sees, so each
+# test keeps its own files, registry keys and window names only among the tests of its slot, and
+# real input (the host program's driver, the view's tests) reaches only the windows of its own
+# slot.
+set(BRUSHMOTE_WINE_SLOT "wine:1")
 gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                     TEST_FILTER "-${SHARED_STORE_TESTS}" PROPERTIES TIMEOUT 120)
-gtest_discover_tests(brushmote-win32-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                     TEST_FILTER "${SHARED_STORE_TESTS}"
-                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run)
+                     PROPERTIES TIMEOUT 120 RESOURCE_GROUPS ${BRUSHMOTE_WINE_SLOT})
 
 # The library is built for this build's machine and exports exactly the four entry names.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -48,8 +42,7 @@ add_test(NAME PluginExports
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/CheckExports.cmake)
 
 # Whole runs of the plug-in inside a test program of their own, in a folder of its own (its
-# preset folder and settings are its own); they share the settings key of the registry and the
-# display's pointer and keyboard with the tests above that take the same lock.
+# preset folder and settings are its own).
 file(GLOB RUN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/run/*.cpp)
 add_executable(brushmote-run-tests ${RUN_TEST_SOURCES} ${BRUSHMOTE_RESOURCES})
 target_link_libraries(brushmote-run-tests PRIVATE brushmote_win32 brushmote_picture_io
@@ -58,7 +51,23 @@ add_dependencies(brushmote-run-tests brushmote brushmote-host)
 set_target_properties(brushmote-run-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                      ${CMAKE_BINARY_DIR}/bin/run)
 gtest_discover_tests(brushmote-run-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK brushmote-run)
+                     TEST_FILTER "-RunTest.AFirstRunsPanelsCoverNeitherThePictureNorOneAnother"
+                     PROPERTIES TIMEOUT 120 RESOURCE_GROUPS ${BRUSHMOTE_WINE_SLOT})
+# A first run's layout on the common screen and on a 1024 x 768 one, each on a display of that
+# size (the small one is a slot of its own).
+foreach(screen 1280x1024 1024x768)
+  if(screen STREQUAL 1024x768)
+    set(slot "smallscreen:1")
+  else()
+    set(slot ${BRUSHMOTE_WINE_SLOT})
+  endif()
+  set(name "RunTest.AFirstRunsPanelsCoverNeitherThePictureNorOneAnother/${screen}")
+  add_test(NAME ${name}
+           COMMAND brushmote-run-tests
+                   --gtest_filter=RunTest.AFirstRunsPanelsCoverNeitherThePictureNorOneAnother)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RESOURCE_GROUPS ${slot}
+                       ENVIRONMENT "BRUSHMOTE_FIRST_RUN_SCREEN=${screen};BRUSHMOTE_SCREEN=${screen}")
+endforeach()
 
 # A stand-in plug-in for the host program's tests: a small main window that logs the input it
 # gets, or a run that hands back no picture or part of one.
@@ -72,11 +81,11 @@ target_compile_definitions(brushmote-win32-tests
                            PRIVATE BRUSHMOTE_STAND_IN_PATH="$<TARGET_FILE_NAME:brushmote-stand-in>")
 
 # The release package unzipped into an empty folder and its plug-in run through the host program
-# of the same width (real input: it takes turns with the other driven runs).
+# of the same width.
 add_test(NAME PackageRun
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/package_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} ${BRUSHMOTE_PACKAGE_WIDTH} ${CMAKE_CPACK_COMMAND})
-set_tests_properties(PackageRun PROPERTIES TIMEOUT 300 RESOURCE_LOCK brushmote-run)
+set_tests_properties(PackageRun PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${BRUSHMOTE_WINE_SLOT})
 
 # A stand-in for a tablet driver's WinTab library, named as the drivers name theirs and built
 # into a folder of its own with copies of the host program and the plug-in, so that the plug-in

@@ -14,8 +14,8 @@ namespace {
 
 using runtest::DriveTest;
 using runtest::ReadText;
-using runtest::WriteText;
 using runtest::SamePixels;
+using runtest::WriteText;
 
 // At 400 % the embedded picture (320 x 240) is larger than the view, so every point of the view
 // is over the picture. The four floating panels are hidden first, so that these runs also show

@@ -324,48 +324,19 @@ void ExpectFirstRunLayout() {
               frame.bottom <= area.Bottom);
 }
 
-// The test program runs this test again on a virtual desktop of that size and reads its result.
-const char SmallScreenVariable[] = "BRUSHMOTE_FIRST_RUN_SCREEN";
+// CTest runs this test on a 1280 x 1024 and on a 1024 x 768 screen, each a display of its own,
+// and names the size in this variable; the test first checks that the screen is that size.
+const char ScreenVariable[] = "BRUSHMOTE_FIRST_RUN_SCREEN";
 
 TEST_F(RunTest, AFirstRunsPanelsCoverNeitherThePictureNorOneAnother) {
   char expected[32] = {};
-  if (GetEnvironmentVariableA(SmallScreenVariable, expected, sizeof expected) > 0) {
+  if (GetEnvironmentVariableA(ScreenVariable, expected, sizeof expected) > 0) {
     ASSERT_EQ(std::string(expected), std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
                                          std::to_string(GetSystemMetrics(SM_CYSCREEN)))
-        << "the desktop is not the size asked for";
+        << "the screen is not the size asked for";
   }
   runtest::MakeHostPicture(320, 240);
   ASSERT_EQ(0, Run({Check(ExpectFirstRunLayout), Close()}));
-}
-
-TEST_F(RunTest, AFirstRunOnA1024By768ScreenToo) {
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string result = Folder + "\\small.xml";
-  std::string command = "explorer.exe /desktop=BrushmoteSmall,1024x768 \"" + std::string(self) +
-                        "\" --gtest_filter=RunTest.AFirstRunsPanelsCoverNeitherThePictureNorOne"
-                        "Another --gtest_output=xml:\"" +
-                        result + "\"";
-  SetEnvironmentVariableA(SmallScreenVariable, "1024x768");
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  SetEnvironmentVariableA(SmallScreenVariable, nullptr);
-  ASSERT_TRUE(started);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  // The desktop's process may outlive the test or end before it: the finished report tells.
-  std::string xml;
-  for (int waited = 0; waited < 90000; waited += 200) {
-    xml = ReadText(result);
-    if (xml.find("</testsuites>") != std::string::npos) {
-      break;
-    }
-    Sleep(200);
-  }
-  EXPECT_NE(std::string::npos, xml.find("tests=\"1\" failures=\"0\"")) << xml;
 }
 
 // A click on the picture does not raise the main window over a panel that lies on it.

@@ -34,6 +34,7 @@ using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
 using runtest::View;
+using runtest::WaitQuiet;
 using Bytes = std::vector<unsigned char>;
 using Steps = std::vector<TimerScript::Step>;
 
@@ -50,10 +51,6 @@ app::VolumeControl &Slider(int32_t id) {
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-
-TimerScript::Step WaitQuiet() {
-  return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
-}
 
 // A stroke across the picture, as the mouse sends it, and the wait until its particles are gone.
 Steps Stroke() {

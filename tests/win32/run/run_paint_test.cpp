@@ -28,16 +28,13 @@ using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
 using runtest::View;
+using runtest::WaitQuiet;
 using Bytes = std::vector<unsigned char>;
 
 // A stroke across the picture, posted as the mouse would send it.
 std::vector<TimerScript::Step> Stroke() {
   return {Mouse(WM_LBUTTONDOWN, 40, 40), Mouse(WM_MOUSEMOVE, 60, 50), Mouse(WM_MOUSEMOVE, 80, 60),
           Mouse(WM_MOUSEMOVE, 100, 70), Mouse(WM_LBUTTONUP, 100, 70)};
-}
-
-TimerScript::Step WaitQuiet() {
-  return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
 }
 
 bool ButtonEnabled(int32_t id) {

@@ -19,7 +19,6 @@ namespace {
 
 using runtest::Check;
 using runtest::Close;
-using runtest::Over;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::TimerScript;
@@ -44,7 +43,7 @@ BOOL WINAPI StandInPenInfo(UINT32 pointer, POINTER_PEN_INFO *info) {
 // The pen's pointer message, then the mouse message the system makes of it.
 TimerScript::Step Pen(UINT message, int x, int y) {
   return [message, x, y] {
-    const POINT point = Over(x, y);
+    const POINT point = runtest::PointerOver(x, y);
     const UINT pointer = message == WM_LBUTTONDOWN ? WM_POINTERDOWN
                          : message == WM_LBUTTONUP ? WM_POINTERUP
                                                    : WM_POINTERUPDATE;
@@ -73,20 +72,19 @@ protected:
     PenPressure = pressure;
     Bytes before, after;
     ForgetSettings();
-    EXPECT_EQ(0,
-              Run({Check([] {
-                     app::OPTIONS fast = runtest::RunSession().Options();
-                     fast.TurnInterval = 1;
-                     runtest::RunSession().SetOptions(fast);
-                   }),
-                   Check([&] { before = PictureBytes(); }), Pen(WM_LBUTTONDOWN, 20, 60),
-                   Pen(WM_MOUSEMOVE, 50, 60), Pen(WM_MOUSEMOVE, 80, 60), Pen(WM_MOUSEMOVE, 110, 60),
-                   Pen(WM_MOUSEMOVE, 140, 60), Pen(WM_LBUTTONUP, 140, 60),
-                   [] {
-                     return SendMessageA(runtest::MainWindow(), app::GetQuietQueryMessage(), 0,
-                                         0) == 1;
-                   },
-                   Check([&] { after = PictureBytes(); }), Close()}));
+    EXPECT_EQ(0, Run({Check([] {
+                        app::OPTIONS fast = runtest::RunSession().Options();
+                        fast.TurnInterval = 1;
+                        runtest::RunSession().SetOptions(fast);
+                      }),
+                      Check([&] { before = PictureBytes(); }),
+                      // Both strokes from one seed with the same turns after each point, so that
+                      // only the pressure differs.
+                      runtest::Ready(1), Pen(WM_LBUTTONDOWN, 20, 60), runtest::Turns(1),
+                      Pen(WM_MOUSEMOVE, 50, 60), runtest::Turns(1), Pen(WM_MOUSEMOVE, 80, 60),
+                      runtest::Turns(1), Pen(WM_MOUSEMOVE, 110, 60), runtest::Turns(1),
+                      Pen(WM_MOUSEMOVE, 140, 60), runtest::Turns(1), Pen(WM_LBUTTONUP, 140, 60),
+                      runtest::WaitQuiet(), Check([&] { after = PictureBytes(); }), Close()}));
     size_t changed = 0;
     for (size_t i = 0; i < before.size() && i < after.size(); ++i)
       changed += before[i] != after[i];

@@ -182,12 +182,6 @@ TEST_F(PreviewRunTest, ThePreviewChangesNothingOfThePicture) {
       app::OPTIONS fast = runtest::RunSession().Options();
       fast.TurnInterval = 1;
       runtest::RunSession().SetOptions(fast);
-      // Each run starts its painting from a seed of its own: both take the same one here, so
-      // that any difference between them is the preview's.
-      static_cast<app::AppView *>(app::GetMainFrame()->GetView())
-          ->GetAppDoc()
-          .GetEngine()
-          .SeedRandom(1);
       if (!shown)
         Spray()->Show(SW_HIDE);
       painted = Spray()->GetPreviewsPainted();
@@ -196,27 +190,22 @@ TEST_F(PreviewRunTest, ThePreviewChangesNothingOfThePicture) {
     steps.push_back(PressCountDown());
     if (shown)
       steps.push_back(WaitForStrip(painted));
-    auto view = [] { return app::GetMainFrame()->GetView()->GetHandle(); };
+    // Each run starts its painting from a seed of its own: both take the same one here, and
+    // the stroke has the same turns after each of its points, so that any difference between
+    // the runs is the preview's.
+    steps.push_back(runtest::Ready(1));
     for (auto step : std::vector<std::pair<UINT, int>>{{WM_LBUTTONDOWN, 40},
                                                        {WM_MOUSEMOVE, 60},
                                                        {WM_MOUSEMOVE, 80},
                                                        {WM_MOUSEMOVE, 100},
                                                        {WM_LBUTTONUP, 100}}) {
-      steps.push_back([view, step] {
-        RECT client = {};
-        GetClientRect(view(), &client);
-        PostMessageA(view(), step.first, step.first == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-                     MAKELPARAM((client.right - 160) / 2 + step.second,
-                                (client.bottom - 120) / 2 + step.second / 2));
-        return true;
-      });
+      steps.push_back(runtest::Mouse(step.first, step.second, step.second / 2));
+      steps.push_back(runtest::Turns(3));
     }
-    steps.push_back(
-        [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; });
+    steps.push_back(runtest::WaitQuiet());
     steps.push_back(runtest::Command(IDM_UNDO));
     steps.push_back(runtest::Command(IDM_REDO));
-    steps.push_back(
-        [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; });
+    steps.push_back(runtest::WaitQuiet());
     steps.push_back(Check([&strips, shown] { strips[shown] = Spray()->GetPreviewsPainted(); }));
     steps.push_back(Close());
     ASSERT_EQ(0, Run(steps));

@@ -26,6 +26,7 @@ using runtest::RunSession;
 using runtest::RunTest;
 using runtest::ShownMessages;
 using runtest::TimerScript;
+using runtest::WaitQuiet;
 
 using Change = std::pair<int32_t, int32_t>; // kind, tool
 
@@ -107,10 +108,6 @@ TimerScript::Step PickFirstEntry() {
     PostMessageA(list, WM_LBUTTONUP, 0, at);
     return true;
   };
-}
-
-TimerScript::Step WaitQuiet() {
-  return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
 }
 
 // The step, given about five seconds to succeed; then the test fails and the steps go on.

@@ -27,7 +27,6 @@ namespace {
 using runtest::Check;
 using runtest::Close;
 using runtest::MainWindow;
-using runtest::Mouse;
 using runtest::PictureBytes;
 using runtest::RunTest;
 using runtest::ShownMessages;
@@ -51,10 +50,6 @@ long long Painted(const Bytes &before, const Bytes &after) {
     sum += std::abs(static_cast<int>(before[i]) - static_cast<int>(after[i]));
   }
   return sum;
-}
-
-TimerScript::Step WaitQuiet() {
-  return [] { return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1; };
 }
 
 // The left button pressed and released at x on a slider of the spray panel.
@@ -131,12 +126,10 @@ TEST_F(SprayRunTest, AFewerParticlesDragPaintsTheNextStrokeWithThemAndToolsKeepT
                                             runtest::RunSession().SetOptions(fast);
                                           }),
                                           keep(original)};
+  // Both strokes from one seed with the same turns, so that only the count differs.
   auto stroke = [&] {
-    for (auto step :
-         {Mouse(WM_LBUTTONDOWN, 40, 40), Mouse(WM_MOUSEMOVE, 60, 50), Mouse(WM_MOUSEMOVE, 80, 60),
-          Mouse(WM_MOUSEMOVE, 100, 70), Mouse(WM_LBUTTONUP, 100, 70), WaitQuiet()}) {
+    for (auto step : runtest::SeededStroke(1, {{40, 40}, {60, 50}, {80, 60}, {100, 70}}, 3))
       steps.push_back(step);
-    }
   };
   stroke();
   steps.push_back(keep(many));

@@ -28,9 +28,12 @@ using runtest::Close;
 using runtest::Join;
 using runtest::MainWindow;
 using runtest::PictureBytes;
+using runtest::Ready;
 using runtest::RunTest;
 using runtest::TimerScript;
+using runtest::Turns;
 using runtest::View;
+using runtest::WaitQuiet;
 using Bytes = std::vector<unsigned char>;
 using Steps = std::vector<TimerScript::Step>;
 
@@ -114,40 +117,6 @@ TimerScript::Step Pointer(UINT message, POINT pixel, PEN pen) {
                  MAKELPARAM(client.x, client.y));
     return true;
   };
-}
-
-void SetPaused(bool paused) {
-  if (View().IsPaused() != paused)
-    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(IDM_PAUSE, 0), 0);
-}
-
-// Exactly `count` turns of the paused view, at the pointer's position, then paused again.
-TimerScript::Step Turns(uint64_t count) {
-  return [count] {
-    SetPaused(false);
-    const uint64_t target = View().GetTurnCount() + count;
-    const DWORD start = GetTickCount();
-    while (View().GetTurnCount() < target && GetTickCount() - start < 5000)
-      View().OnIdle();
-    SetPaused(true);
-    EXPECT_EQ(target, View().GetTurnCount()) << "the view did not turn";
-    return true;
-  };
-}
-
-TimerScript::Step WaitQuiet() {
-  return [] {
-    SetPaused(false);
-    return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1;
-  };
-}
-
-// Sets the engine's seed and pauses the view, so that only the stroke's own turns run.
-TimerScript::Step Ready(uint32_t seed) {
-  return Check([seed] {
-    View().GetAppDoc().GetEngine().SeedRandom(seed);
-    SetPaused(true);
-  });
 }
 
 const std::vector<POINT> Path = {{20, 60}, {50, 60}, {80, 60}, {110, 60}, {140, 60}};

@@ -1,9 +1,11 @@
 #include "run_test_support.h"
 
 #include "document/AppDoc.h"
+#include "engine/Core.h"
 #include "framework/win32/Frame.h"
 #include "framework/win32/Window.h"
 #include "plugin/win32/RunPlugin.h"
+#include "resources/ids.h"
 #include "services/win32/Library.h"
 #include "services/win32/RegistryMedia.h"
 #include "ui/win32/AppView.h"
@@ -258,9 +260,17 @@ POINT Over(int32_t x, int32_t y) {
   return POINT{(client.right - size.first) / 2 + x, (client.bottom - size.second) / 2 + y};
 }
 
+POINT PointerOver(int32_t x, int32_t y) {
+  const POINT point = Over(x, y);
+  POINT screen = point;
+  ClientToScreen(View().GetHandle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  return point;
+}
+
 TimerScript::Step Mouse(UINT message, int32_t x, int32_t y) {
   return [message, x, y] {
-    const POINT point = Over(x, y);
+    const POINT point = PointerOver(x, y);
     PostMessageA(View().GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
                  MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
     return true;
@@ -293,6 +303,50 @@ TimerScript::Step Check(std::function<void()> check) {
     check();
     return true;
   };
+}
+
+void SetPaused(bool paused) {
+  if (View().IsPaused() != paused)
+    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(IDM_PAUSE, 0), 0);
+}
+
+TimerScript::Step Ready(uint32_t seed) {
+  return Check([seed] {
+    View().GetAppDoc().GetEngine().SeedRandom(seed);
+    SetPaused(true);
+  });
+}
+
+TimerScript::Step Turns(uint64_t count) {
+  return [count] {
+    SetPaused(false);
+    const uint64_t target = View().GetTurnCount() + count;
+    const DWORD start = GetTickCount();
+    while (View().GetTurnCount() < target && GetTickCount() - start < 5000)
+      View().OnIdle();
+    SetPaused(true);
+    EXPECT_EQ(target, View().GetTurnCount()) << "the view did not turn";
+    return true;
+  };
+}
+
+TimerScript::Step WaitQuiet() {
+  return [] {
+    SetPaused(false);
+    return SendMessageA(MainWindow(), app::GetQuietQueryMessage(), 0, 0) == 1;
+  };
+}
+
+std::vector<TimerScript::Step> SeededStroke(uint32_t seed, const std::vector<POINT> &path,
+                                            uint64_t turns) {
+  std::vector<TimerScript::Step> steps = {Ready(seed)};
+  for (size_t i = 0; i < path.size(); ++i) {
+    steps.push_back(Mouse(i == 0 ? WM_LBUTTONDOWN : WM_MOUSEMOVE, path[i].x, path[i].y));
+    steps.push_back(Turns(turns));
+  }
+  steps.push_back(Mouse(WM_LBUTTONUP, path.back().x, path.back().y));
+  steps.push_back(WaitQuiet());
+  return steps;
 }
 
 } // namespace runtest

@@ -101,7 +101,12 @@ std::vector<unsigned char> PictureBytes();
 // The view's client point over picture pixel (x, y) at 100 % (the picture is centred when it
 // is smaller than the client area).
 POINT Over(int32_t x, int32_t y);
-// The left button's mouse message over picture pixel (x, y), posted to the view.
+// Moves the pointer over picture pixel (x, y), as a real mouse would be before its message, and
+// returns the view's client point there: the view's turns spray where the pointer was when the
+// last message it took in was sent.
+POINT PointerOver(int32_t x, int32_t y);
+// The left button's mouse message over picture pixel (x, y), posted to the view after the
+// pointer is moved there.
 TimerScript::Step Mouse(UINT message, int32_t x, int32_t y);
 // The steps of each part, one part after another.
 std::vector<TimerScript::Step> Join(std::initializer_list<std::vector<TimerScript::Step>> parts);
@@ -111,5 +116,20 @@ TimerScript::Step Command(int32_t id);
 TimerScript::Step Close();
 // Runs any check at that moment.
 TimerScript::Step Check(std::function<void()> check);
+
+// Strokes with fixed input per turn: the view is paused, and after each input the test runs a
+// fixed number of turns itself, so the engine gets the same events in the same turns in every
+// run, however busy the machine, and two runs of one seed paint the same bytes.
+void SetPaused(bool paused);
+// Sets the engine's seed and pauses the view, so that only the stroke's own turns run.
+TimerScript::Step Ready(uint32_t seed);
+// Exactly `count` turns of the paused view, at the pointer's position, then paused again.
+TimerScript::Step Turns(uint64_t count);
+// Runs the view again and waits until it is quiet (no particles left, nothing to record).
+TimerScript::Step WaitQuiet();
+// A mouse stroke along picture pixels from a seed, `turns` turns after each point, and the wait
+// until it is quiet.
+std::vector<TimerScript::Step> SeededStroke(uint32_t seed, const std::vector<POINT> &path,
+                                            uint64_t turns);
 
 } // namespace runtest
