@@ -2,7 +2,10 @@
 
 #include "services/Registry.h"
 
+#include "services/String.h"
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace app {
@@ -18,6 +21,25 @@ namespace {
 
 bool IsCentreCoordinate(double value) {
   return value >= -SymmetryMaxCentre && value <= SymmetryMaxCentre; // false for NaN
+}
+
+// Whether the store holds a usable coordinate under the name: a whole finite number in bounds.
+// The store itself reads text that is not a number as 0 and a NaN or an infinity as the row's
+// default (0 too), either of which would move a set centre to the picture's edge; so the centre
+// is read once more as text and judged here.
+bool StoredCentreCoordinate(Registry &store, const char *name) {
+  String text;
+  store.ExchangeString(name, text, "");
+  const char *begin = text.GetText();
+  if (begin == nullptr || *begin == 0)
+    return false;
+  char *end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin)
+    return false;
+  while (*end == ' ' || *end == '\t')
+    ++end;
+  return *end == 0 && std::isfinite(value) && IsCentreCoordinate(value);
 }
 
 } // namespace
@@ -38,8 +60,14 @@ void ValidateSymmetryStyle(SYMMETRYSTYLE &style) {
 void ExchangeSymmetrySettings(Registry &store, SYMMETRYSTYLE &style) {
   store.SelectSection(nullptr);
   ExchangeFields(store, style, SymmetryFields);
-  if (store.IsLoading())
+  if (store.IsLoading()) {
+    if (style.CentreSet && (!StoredCentreCoordinate(store, "SymmetryCentreX") ||
+                            !StoredCentreCoordinate(store, "SymmetryCentreY"))) {
+      style.CentreSet = false;
+      style.CentreX = style.CentreY = 0;
+    }
     ValidateSymmetryStyle(style);
+  }
 }
 
 bool SameSymmetry(const SYMMETRYSTYLE &a, const SYMMETRYSTYLE &b) {

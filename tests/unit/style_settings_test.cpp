@@ -320,7 +320,15 @@ TEST_F(StyleSettings, SymmetryLoadsBackAndRefusesWhatItCannotUse) {
   } cases[] = {
       {"3", "2", "7.3", "1", 3, 2, true, 7.5}, // a centre rounds to half pixels
       {"5", "16", "7", "1", 0, 16, true, 7},
-      {"-1", "1", "nan", "1", 0, 6, true, 0}, // the store reads NaN as the row's default
+      // a centre that is not a finite number is no centre: the picture's, not (0, y)
+      {"-1", "1", "nan", "1", 0, 6, false, 0},
+      {"4", "6", "7", "NaN", 4, 6, false, 0},
+      {"4", "6", "inf", "1", 4, 6, false, 0},
+      {"4", "6", "-inf", "1", 4, 6, false, 0},
+      {"4", "6", "seven", "1", 4, 6, false, 0},
+      {"4", "6", "7px", "1", 4, 6, false, 0},
+      {"4", "6", "", "1", 4, 6, false, 0},
+      {"4", "6", "0", "0", 4, 6, true, 0}, // a true 0 stays a set centre
       {"4", "17", "7", "1e9", 4, 6, false, 0},
       {"4", "16", "-100000.5", "0", 4, 16, false, 0},
   };
