@@ -4,6 +4,7 @@
 #include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/Core.h"
+#include "engine/SymmetryMaps.h"
 #include "foundation/Image.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
@@ -21,10 +22,12 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace app {
 
@@ -50,6 +53,9 @@ struct AppViewMember {
   bool Swallowing = false;   // the button that picked a colour is still down
   bool OutlineShown = false; // the brush outline is drawn at OutlineRect
   CONTENT_RECT OutlineRect = {};
+  // The outline's copies under the symmetry (the outline itself not among them).
+  std::vector<CONTENT_RECT> OutlineCopies;
+  int32_t LastSymmetryMode = SymmetryVertical; // what the tool-bar button turns back on
   bool Tracking = false; // the view asked to hear when the pointer leaves it
   // The session as a stroke script, from the initial update on.
   std::unique_ptr<SessionRecorder> Recorder;
@@ -82,6 +88,23 @@ const int32_t SmallestOutline = 4;
 const int WheelNotch = WHEEL_DELTA;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The guides' colour: thin cyan lines, seen over any paint and never in the picture.
+const COLORREF GuideColor = RGB(0, 255, 255);
+
+// A picture position (pixels, fractions kept) in content coordinates.
+POINT PictureToContentPoint(const VIEW_LAYOUT &layout, PICTURE_POINT p) {
+  const CONTENT_POINT origin = GetPictureOrigin(layout);
+  return POINT{origin.X + static_cast<LONG>(std::floor(p.x * layout.Zoom / 100.0)),
+               origin.Y + static_cast<LONG>(std::floor(p.y * layout.Zoom / 100.0))};
+}
+
+// A content position in picture pixels, fractions kept.
+PICTURE_POINT ContentToPicturePoint(const VIEW_LAYOUT &layout, int32_t x, int32_t y) {
+  const CONTENT_POINT origin = GetPictureOrigin(layout);
+  return PICTURE_POINT{(x - origin.X + 0.5) * 100.0 / layout.Zoom,
+                       (y - origin.Y + 0.5) * 100.0 / layout.Zoom};
+}
 
 // Space held for panning: as this thread's messages have seen it, or as the keyboard is now (the
 // key may have gone down while no window of the run had the keyboard, before the main window
@@ -156,6 +179,9 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_OPTIONSCHANGED:
     OnOptionsChanged();
     return 0;
+  case WM_APP_SYMMETRYCHANGED:
+    OnSymmetryChanged();
+    return 0;
   case WM_POINTERDOWN: // a pen's pressure; the system then makes the mouse messages of it
   case WM_POINTERUPDATE:
   case WM_POINTERUP:
@@ -200,6 +226,8 @@ void AppView::OnCommand(int32_t id, int32_t, HWND) {
   case IDM_PAUSE:
     Member->Paused = !Member->Paused;
     return PostToolBarUpdate();
+  case IDM_SYMMETRY:
+    return ToggleSymmetry();
   case IDM_ERASE_PARTICLES:
     return GetAppDoc().EraseParticles();
   case IDM_SAVE_SESSION:
@@ -255,6 +283,8 @@ void AppView::OnUpdateCommand(int32_t id, Command &command) {
     return command.Enable(GetAppDoc().CanRedo() && IsQuiet());
   case IDM_PAUSE:
     return command.SetCheck(Member->Paused);
+  case IDM_SYMMETRY:
+    return command.SetCheck(GetSession().Symmetry().Mode != SymmetryOff);
   case IDM_ERASE_PARTICLES:
     return command.Enable(IsEngineBusy());
   case IDM_MAT_CHECK:
@@ -362,6 +392,48 @@ void AppView::DrawPicture(HDC dc, const CONTENT_RECT &clip) {
                     reinterpret_cast<const BITMAPINFO *>(&Member->BackBuffer.GetHeader()),
                     DIB_RGB_COLORS);
   Member->ReportPaintFailure = true;
+  DrawGuides(dc, area);
+}
+
+void AppView::DrawGuides(HDC dc, const CONTENT_RECT &area) {
+  const SYMMETRYSTYLE &style = GetSession().Symmetry();
+  if (style.Mode == SymmetryOff) {
+    return;
+  }
+  const VIEW_LAYOUT layout = GetLayout();
+  const SYMMETRY symmetry = MakeSymmetry(style, layout.PictureWidth, layout.PictureHeight);
+  const PICTURE_POINT centre = SymmetryCentrePoint(symmetry);
+  const POINT c = PictureToContentPoint(layout, centre);
+  const CONTENT_RECT picture = GetPictureArea(layout);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+  HPEN pen = CreatePen(PS_SOLID, 1, GuideColor);
+  SelectObject(dc, pen);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const bool vertical = style.Mode == SymmetryVertical || style.Mode == SymmetryBoth;
+  const bool horizontal = style.Mode == SymmetryHorizontal || style.Mode == SymmetryBoth;
+  if (vertical) { // the axis runs along the edge left of the centre's column
+    MoveToEx(dc, c.x, picture.Top, nullptr);
+    LineTo(dc, c.x, picture.Bottom);
+  }
+  if (horizontal) {
+    MoveToEx(dc, picture.Left, c.y, nullptr);
+    LineTo(dc, picture.Right, c.y);
+  }
+  if (style.Mode == SymmetryRadial) { // spokes through the images of a point above the centre
+    const double reach = 2.0 * (layout.PictureWidth + layout.PictureHeight) + 4;
+    PICTURE_POINT images[SymmetryMaxImages];
+    const int32_t count =
+        SymmetryImagesOf(symmetry, PICTURE_POINT{centre.x, centre.y - reach}, images);
+    for (int32_t i = 0; i < count; ++i) {
+      const POINT end = PictureToContentPoint(layout, images[i]);
+      MoveToEx(dc, c.x, c.y, nullptr);
+      LineTo(dc, end.x, end.y);
+    }
+  }
+  Ellipse(dc, c.x - 4, c.y - 4, c.x + 5, c.y + 5); // the centre
+  RestoreDC(dc, saved);
+  DeleteObject(pen);
 }
 
 void AppView::OnPaint() {
@@ -408,7 +480,11 @@ void AppView::DisplayStep() {
     ClientDC client(GetHandle());
     PrepareDC(client.GetHdc());
     DrawPicture(client.GetHdc(), changed);
-    if (!Intersect(changed, Member->OutlineRect).IsEmpty()) {
+    bool outlineHit = !Intersect(changed, Member->OutlineRect).IsEmpty();
+    for (const CONTENT_RECT &copy : Member->OutlineCopies) {
+      outlineHit = outlineHit || !Intersect(changed, copy).IsEmpty();
+    }
+    if (outlineHit) {
       DrawOutline(client.GetHdc());
     }
   }
@@ -567,6 +643,11 @@ LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
     PickColor(client, (keys & MK_SHIFT) != 0 ? 1 : 0);
     return 0;
   }
+  if (KeyDown(VK_MENU)) { // Alt sets the symmetry's centre where the button went down
+    Member->Swallowing = true;
+    SetSymmetryCentre(client);
+    return 0;
+  }
   if (SpaceHeld()) { // Space and the left button pan
     BeginPan(client);
     return 0;
@@ -597,6 +678,44 @@ void AppView::PickColor(POINT client, int32_t which) {
   uint32_t color = 0;
   std::memcpy(&color, bytes, sizeof color); // red, green, blue, alpha
   SetPickedColor(GetSession(), which, color);
+}
+
+void AppView::SetSymmetryCentre(POINT client) {
+  if (!IsOverPicture(client)) {
+    return;
+  }
+  const POINT scroll = GetScrollPosition();
+  const PICTURE_POINT p =
+      ContentToPicturePoint(GetLayout(), client.x + scroll.x, client.y + scroll.y);
+  SYMMETRYSTYLE style = GetSession().Symmetry();
+  style.CentreSet = true; // rounded to half pixels as the session stores it
+  style.CentreX = p.x;
+  style.CentreY = p.y;
+  GetSession().SetSymmetry(style);
+}
+
+void AppView::ToggleSymmetry() {
+  SYMMETRYSTYLE style = GetSession().Symmetry();
+  if (style.Mode != SymmetryOff) {
+    Member->LastSymmetryMode = style.Mode;
+    style.Mode = SymmetryOff;
+  } else {
+    style.Mode = Member->LastSymmetryMode;
+  }
+  GetSession().SetSymmetry(style);
+}
+
+void AppView::OnSymmetryChanged() {
+  const int32_t mode = GetSession().Symmetry().Mode;
+  if (mode != SymmetryOff) {
+    Member->LastSymmetryMode = mode;
+  }
+  Member->OutlineShown = false; // everything is drawn anew below, the guides too
+  Member->OutlineCopies.clear();
+  if (IsWindow()) {
+    Invalidate(nullptr, false);
+  }
+  PostToolBarUpdate();
 }
 
 void AppView::BeginPan(POINT client) {
@@ -697,8 +816,29 @@ void AppView::MoveOutline(POINT client) {
   const POINT scroll = GetScrollPosition();
   const int32_t left = client.x + scroll.x - diameter / 2, top = client.y + scroll.y - diameter / 2;
   const CONTENT_RECT rect = {left, top, left + diameter, top + diameter};
+  std::vector<CONTENT_RECT> copies;
+  const SYMMETRYSTYLE &style = GetSession().Symmetry();
+  if (wanted && style.Mode != SymmetryOff) {
+    // Each copy of the dab has the outline about it as the dab's middle has the pointer.
+    const VIEW_LAYOUT layout = GetLayout();
+    const SYMMETRY symmetry = MakeSymmetry(style, layout.PictureWidth, layout.PictureHeight);
+    const PICTURE_POINT p =
+        ContentToPicturePoint(layout, client.x + scroll.x, client.y + scroll.y);
+    const PICTURE_POINT middle = DabMiddle(p);
+    PICTURE_POINT images[SymmetryMaxImages];
+    const int32_t count = SymmetryImagesOf(symmetry, middle, images);
+    for (int32_t i = 1; i < count; ++i) {
+      const POINT at = PictureToContentPoint(
+          layout, PICTURE_POINT{images[i].x + p.x - middle.x, images[i].y + p.y - middle.y});
+      copies.push_back(CONTENT_RECT{at.x - diameter / 2, at.y - diameter / 2,
+                                    at.x - diameter / 2 + diameter, at.y - diameter / 2 + diameter});
+    }
+  }
   if (Member->OutlineShown && wanted &&
-      std::memcmp(&rect, &Member->OutlineRect, sizeof rect) == 0) {
+      std::memcmp(&rect, &Member->OutlineRect, sizeof rect) == 0 &&
+      copies.size() == Member->OutlineCopies.size() &&
+      (copies.empty() || std::memcmp(copies.data(), Member->OutlineCopies.data(),
+                                     copies.size() * sizeof copies[0]) == 0)) {
     return;
   }
   HideOutline();
@@ -706,6 +846,7 @@ void AppView::MoveOutline(POINT client) {
     return;
   }
   Member->OutlineRect = rect;
+  Member->OutlineCopies = std::move(copies);
   Member->OutlineShown = true;
   ClientDC dc(GetHandle());
   PrepareDC(dc.GetHdc());
@@ -723,6 +864,11 @@ void AppView::HideOutline() {
   ClientDC dc(GetHandle());
   PrepareDC(dc.GetHdc());
   DrawPicture(dc.GetHdc(), Member->OutlineRect);
+  std::vector<CONTENT_RECT> copies;
+  copies.swap(Member->OutlineCopies);
+  for (const CONTENT_RECT &copy : copies) {
+    DrawPicture(dc.GetHdc(), copy);
+  }
 }
 
 void AppView::DrawOutline(HDC dc) {
@@ -732,15 +878,18 @@ void AppView::DrawOutline(HDC dc) {
   // A black ring with a white one inside it shows on any picture; only over the picture, whose
   // pixels alone are drawn again when it goes.
   const CONTENT_RECT area = GetPictureArea(GetLayout());
-  const CONTENT_RECT &ring = Member->OutlineRect;
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
   SelectObject(dc, GetStockObject(NULL_BRUSH));
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  Ellipse(dc, ring.Left, ring.Top, ring.Right, ring.Bottom);
-  if (ring.Right - ring.Left > 2) {
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    Ellipse(dc, ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1);
+  std::vector<CONTENT_RECT> rings{Member->OutlineRect};
+  rings.insert(rings.end(), Member->OutlineCopies.begin(), Member->OutlineCopies.end());
+  for (const CONTENT_RECT &ring : rings) {
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Ellipse(dc, ring.Left, ring.Top, ring.Right, ring.Bottom);
+    if (ring.Right - ring.Left > 2) {
+      SelectObject(dc, GetStockObject(WHITE_PEN));
+      Ellipse(dc, ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1);
+    }
   }
   RestoreDC(dc, saved);
 }
