@@ -56,6 +56,7 @@ struct AppViewMember {
   // The outline's copies under the symmetry (the outline itself not among them).
   std::vector<CONTENT_RECT> OutlineCopies;
   int32_t LastSymmetryMode = SymmetryVertical; // what the tool-bar button turns back on
+  bool AltClicked = false; // the Alt key set the centre: its release opens no menu
   bool Tracking = false; // the view asked to hear when the pointer leaves it
   // The session as a stroke script, from the initial update on.
   std::unique_ptr<SessionRecorder> Recorder;
@@ -182,6 +183,12 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_SYMMETRYCHANGED:
     OnSymmetryChanged();
     return 0;
+  case WM_SYSKEYUP: // the Alt of an Alt+click was for the click, not for the menu bar
+    if (wParam == VK_MENU && Member->AltClicked) {
+      Member->AltClicked = false;
+      return 0;
+    }
+    return View::WindowProc(message, wParam, lParam);
   case WM_POINTERDOWN: // a pen's pressure; the system then makes the mouse messages of it
   case WM_POINTERUPDATE:
   case WM_POINTERUP:
@@ -645,6 +652,7 @@ LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
   }
   if (KeyDown(VK_MENU)) { // Alt sets the symmetry's centre where the button went down
     Member->Swallowing = true;
+    Member->AltClicked = true;
     SetSymmetryCentre(client);
     return 0;
   }

@@ -152,7 +152,8 @@ TEST_F(DriveTest, ARadialSymmetryFromThePanelAndItsDialogPaintsAKaleidoscope) {
                       "type 8\nclick 2602 General Status\nsleep 300\n"
                       "click 2603 General Status\nsleep 800\nscreenshot " +
                       dialog + " Symmetry\nclick 2 Symmetry\nsleep 300\n" +
-                      "command IDM_ZOOM_200\ndrag 150 120 260 200 500\ndrag 260 90 180 220 400\n"
+                      "command IDM_ZOOM_200\nalt+click-view 400 330\nsleep 300\n"
+                      "drag 150 120 260 200 500\ndrag 260 90 180 220 400\n"
                       "wait-quiet\ncommand IDM_ZOOM_100\nsleep 300\nscreenshot " +
                       view + "\n" + SaveAs(saved) + "close\n",
                   "\"" + input + "\""));
@@ -162,6 +163,8 @@ TEST_F(DriveTest, ARadialSymmetryFromThePanelAndItsDialogPaintsAKaleidoscope) {
   KeepShot(view, "symmetry-radial-view.png");
   const std::string text = ReadText(saved);
   ASSERT_NE(std::string::npos, text.find("\nsymmetry radial 8 mirror\n")) << text.substr(0, 800);
+  // Alt+click set the centre, and the recorder wrote it.
+  EXPECT_NE(std::string::npos, text.find("\nsymmetry-centre ")) << text.substr(0, 800);
   app::StrokeScript script;
   script.Parse(text);
   app::Image replayed;
