@@ -57,7 +57,7 @@ struct AppViewMember {
   std::vector<CONTENT_RECT> OutlineCopies;
   int32_t LastSymmetryMode = SymmetryVertical; // what the tool-bar button turns back on
   bool AltClicked = false; // the Alt key set the centre: its release opens no menu
-  bool Tracking = false; // the view asked to hear when the pointer leaves it
+  bool Tracking = false;   // the view asked to hear when the pointer leaves it
   // The session as a stroke script, from the initial update on.
   std::unique_ptr<SessionRecorder> Recorder;
 };
@@ -830,8 +830,7 @@ void AppView::MoveOutline(POINT client) {
     // Each copy of the dab has the outline about it as the dab's middle has the pointer.
     const VIEW_LAYOUT layout = GetLayout();
     const SYMMETRY symmetry = MakeSymmetry(style, layout.PictureWidth, layout.PictureHeight);
-    const PICTURE_POINT p =
-        ContentToPicturePoint(layout, client.x + scroll.x, client.y + scroll.y);
+    const PICTURE_POINT p = ContentToPicturePoint(layout, client.x + scroll.x, client.y + scroll.y);
     const PICTURE_POINT middle = DabMiddle(p);
     PICTURE_POINT images[SymmetryMaxImages];
     const int32_t count = SymmetryImagesOf(symmetry, middle, images);
@@ -839,7 +838,8 @@ void AppView::MoveOutline(POINT client) {
       const POINT at = PictureToContentPoint(
           layout, PICTURE_POINT{images[i].x + p.x - middle.x, images[i].y + p.y - middle.y});
       copies.push_back(CONTENT_RECT{at.x - diameter / 2, at.y - diameter / 2,
-                                    at.x - diameter / 2 + diameter, at.y - diameter / 2 + diameter});
+                                    at.x - diameter / 2 + diameter,
+                                    at.y - diameter / 2 + diameter});
     }
   }
   if (Member->OutlineShown && wanted &&

@@ -146,17 +146,16 @@ TEST_F(DriveTest, ARadialSymmetryFromThePanelAndItsDialogPaintsAKaleidoscope) {
   const std::string input = WriteWhitePicture(Folder, white);
   const std::string dialog = Folder + "\\dialog.png", view = Folder + "\\radial.png",
                     saved = Folder + "\\session.txt";
-  ASSERT_EQ(0u,
-            Drive(ChooseMode(4) +
-                      "click 2601 General Status\nkey end\nkey backspace\nkey backspace\n"
-                      "type 8\nclick 2602 General Status\nsleep 300\n"
-                      "click 2603 General Status\nsleep 800\nscreenshot " +
-                      dialog + " Symmetry\nclick 2 Symmetry\nsleep 300\n" +
-                      "command IDM_ZOOM_200\nalt+click-view 400 330\nsleep 300\n"
-                      "drag 150 120 260 200 500\ndrag 260 90 180 220 400\n"
-                      "wait-quiet\ncommand IDM_ZOOM_100\nsleep 300\nscreenshot " +
-                      view + "\n" + SaveAs(saved) + "close\n",
-                  "\"" + input + "\""));
+  ASSERT_EQ(0u, Drive(ChooseMode(4) +
+                          "click 2601 General Status\nkey end\nkey backspace\nkey backspace\n"
+                          "type 8\nclick 2602 General Status\nsleep 300\n"
+                          "click 2603 General Status\nsleep 800\nscreenshot " +
+                          dialog + " Symmetry\nclick 2 Symmetry\nsleep 300\n" +
+                          "command IDM_ZOOM_200\nalt+click-view 400 330\nsleep 300\n"
+                          "drag 150 120 260 200 500\ndrag 260 90 180 220 400\n"
+                          "wait-quiet\ncommand IDM_ZOOM_100\nsleep 300\nscreenshot " +
+                          view + "\n" + SaveAs(saved) + "close\n",
+                      "\"" + input + "\""));
   EXPECT_FALSE(SamePixels(white, Result));
   EXPECT_EQ(0, GuidePixels(Result));
   KeepShot(dialog, "symmetry-dialog.png");
@@ -241,8 +240,7 @@ TEST_P(SymmetryRunTest, ThePanelRowTheDialogAndTheButtonSetASymmetryThatSurvives
                       EXPECT_EQ(app::SymmetryOff, RunSession().Symmetry().Mode);
                       pressed.push_back(ButtonPressed());
                     }),
-                    Command(IDM_SYMMETRY),
-                    Check([&] {
+                    Command(IDM_SYMMETRY), Check([&] {
                       EXPECT_EQ(app::SymmetryRadial, RunSession().Symmetry().Mode);
                       pressed.push_back(ButtonPressed());
                     }),
@@ -274,8 +272,8 @@ TEST_P(SymmetryRunTest, ThePanelRowTheDialogAndTheButtonSetASymmetryThatSurvives
                       GetKeyboardState(keys);
                       keys[VK_MENU] = 0x80;
                       SetKeyboardState(keys);
-                      SendMessageA(runtest::View().GetHandle(), WM_LBUTTONDOWN,
-                                   MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                      SendMessageA(runtest::View().GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                                   MAKELPARAM(at.x, at.y));
                       SendMessageA(runtest::View().GetHandle(), WM_LBUTTONUP, 0,
                                    MAKELPARAM(at.x, at.y));
                       keys[VK_MENU] = 0;
