@@ -72,6 +72,30 @@ int32_t LongestGuideColumn(const app::Image &shot) {
   return best;
 }
 
+// The column with a guide line at least 200 pixels long, or -1.
+int32_t GuideColumn(const app::Image &shot) {
+  for (int32_t x = 0; x < shot.GetWidth(); ++x) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < shot.GetHeight(); ++y)
+      count += IsGuide(shot.GetPixel(x, y)) ? 1 : 0;
+    if (count >= 200)
+      return x;
+  }
+  return -1;
+}
+
+// Black pixels in the columns from `left` to `right` (the outline's outer ring, and the frame
+// around the picture).
+int32_t BlackPixels(const app::Image &shot, int32_t left, int32_t right) {
+  int32_t count = 0;
+  for (int32_t y = 0; y < shot.GetHeight(); ++y)
+    for (int32_t x = std::max(0, left); x <= right && x < shot.GetWidth(); ++x) {
+      const unsigned char *p = shot.GetPixel(x, y);
+      count += p[0] == 0 && p[1] == 0 && p[2] == 0 ? 1 : 0;
+    }
+  return count;
+}
+
 int32_t GuidePixels(const app::Image &picture) {
   int32_t count = 0;
   for (int32_t y = 0; y < picture.GetHeight(); ++y)
@@ -108,11 +132,16 @@ TEST_F(DriveTest, AVerticalMirrorChosenOnThePanelPaintsAMirroredPictureGuidedOnS
   app::Image white;
   const std::string input = WriteWhitePicture(Folder, white);
   const std::string panel = Folder + "\\panel.png", view = Folder + "\\view.png",
-                    saved = Folder + "\\session.txt";
-  ASSERT_EQ(0u, Drive(ChooseMode(1) + "screenshot " + panel + " General Status\n" + Stroke +
-                          "command IDM_ZOOM_100\nsleep 300\nscreenshot " + view + "\n" +
-                          SaveAs(saved) + "close\n",
-                      "\"" + input + "\""));
+                    saved = Folder + "\\session.txt", outline = Folder + "\\outline.png",
+                    single = Folder + "\\single.png";
+  ASSERT_EQ(0u,
+            Drive(ChooseMode(1) + "screenshot " + panel + " General Status\n" + Stroke +
+                      "command IDM_ZOOM_100\nsleep 300\nscreenshot " + view + "\n" + SaveAs(saved) +
+                      "command IDM_ZOOM_200\nmove 300 250\nsleep 300\nsnapshot " + outline +
+                      "\ncommand IDM_SYMMETRY\nmove 301 250\nmove 300 250\nsleep 300\n"
+                      "snapshot " +
+                      single + "\ncommand IDM_SYMMETRY\nclose\n",
+                  "\"" + input + "\""));
   ASSERT_EQ(Result.GetSize(), white.GetSize());
   EXPECT_FALSE(SamePixels(white, Result)) << "the stroke painted nothing";
   EXPECT_EQ(0, Unmirrored(Result)) << "the host's picture is not its own mirror image";
@@ -121,6 +150,20 @@ TEST_F(DriveTest, AVerticalMirrorChosenOnThePanelPaintsAMirroredPictureGuidedOnS
   std::string error;
   ASSERT_TRUE(app::ReadPictureFile(view, shot, error)) << error;
   EXPECT_GE(LongestGuideColumn(shot), 200) << "no vertical guide line on the screen";
+  // The brush outline has its mirror copy right of the guide while symmetry is on, and none
+  // once the tool-bar button has turned it off.
+  app::Image withCopy, without;
+  ASSERT_TRUE(app::ReadPictureFile(outline, withCopy, error)) << error;
+  ASSERT_TRUE(app::ReadPictureFile(single, without, error)) << error;
+  const int32_t axis = GuideColumn(withCopy);
+  ASSERT_GT(axis, 0) << "no guide at 200 %";
+  EXPECT_EQ(-1, GuideColumn(without)) << "a guide without symmetry";
+  EXPECT_GE(BlackPixels(withCopy, axis + 3, axis + 300),
+            BlackPixels(without, axis + 3, axis + 300) + 20)
+      << "no outline copy right of the axis";
+  EXPECT_NEAR(BlackPixels(withCopy, axis - 300, axis - 3),
+              BlackPixels(without, axis - 300, axis - 3), 4);
+  KeepShot(outline, "symmetry-outline.png");
   KeepShot(panel, "symmetry-panel.png");
   KeepShot(view, "symmetry-vertical-view.png");
 
