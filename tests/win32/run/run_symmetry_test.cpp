@@ -114,12 +114,11 @@ int32_t Unmirrored(const app::Image &picture) {
   return count;
 }
 
-// The panel's mode list: opened with a click, `down` steps down from Off, Enter.
-std::string ChooseMode(int32_t down) {
-  std::string steps = "click 2600 General Status\n";
-  for (int32_t i = 0; i < down; ++i)
-    steps += "key down\n";
-  return steps + "key enter\nsleep 300\n";
+// The panel's mode list: opened with a click, the mode's first letter (v, h, b, r, o) typed,
+// Enter. The letter picks the same mode whether or not the list has opened yet.
+std::string ChooseMode(char letter) {
+  return std::string("sleep 500\nclick 2600 General Status\nsleep 200\nkey ") + letter +
+         "\nkey enter\nsleep 300\n";
 }
 
 std::string SaveAs(const std::string &path) {
@@ -135,7 +134,7 @@ TEST_F(DriveTest, AVerticalMirrorChosenOnThePanelPaintsAMirroredPictureGuidedOnS
                     saved = Folder + "\\session.txt", outline = Folder + "\\outline.png",
                     single = Folder + "\\single.png";
   ASSERT_EQ(0u,
-            Drive(ChooseMode(1) + "screenshot " + panel + " General Status\n" + Stroke +
+            Drive(ChooseMode('v') + "screenshot " + panel + " General Status\n" + Stroke +
                       "command IDM_ZOOM_100\nsleep 300\nscreenshot " + view + "\n" + SaveAs(saved) +
                       "command IDM_ZOOM_200\nmove 300 250\nsleep 300\nsnapshot " + outline +
                       "\ncommand IDM_SYMMETRY\nmove 301 250\nmove 300 250\nsleep 300\n"
@@ -180,7 +179,7 @@ TEST_F(DriveTest, AVerticalMirrorChosenOnThePanelPaintsAMirroredPictureGuidedOnS
   // From fresh settings again: the same stroke undone gives the host's bytes back.
   ForgetSettings();
   WriteWhitePicture(Folder, white);
-  ASSERT_EQ(0u, Drive(ChooseMode(1) + Stroke + "key ctrl+z\nclose\n", "\"" + input + "\""));
+  ASSERT_EQ(0u, Drive(ChooseMode('v') + Stroke + "key ctrl+z\nclose\n", "\"" + input + "\""));
   EXPECT_TRUE(SamePixels(white, Result));
 }
 
@@ -189,7 +188,7 @@ TEST_F(DriveTest, ARadialSymmetryFromThePanelAndItsDialogPaintsAKaleidoscope) {
   const std::string input = WriteWhitePicture(Folder, white);
   const std::string dialog = Folder + "\\dialog.png", view = Folder + "\\radial.png",
                     saved = Folder + "\\session.txt";
-  ASSERT_EQ(0u, Drive(ChooseMode(4) +
+  ASSERT_EQ(0u, Drive(ChooseMode('r') +
                           "click 2601 General Status\nkey end\nkey backspace\nkey backspace\n"
                           "type 8\nclick 2602 General Status\nsleep 300\n"
                           "click 2603 General Status\nsleep 800\nscreenshot " +
