@@ -181,6 +181,7 @@ void AppDoc::Turn() {
   if (m.Closed)
     return;
   m.NoteForeignWrites();
+  m.Engine.SetSymmetry(m.Session.Symmetry()); // changes nothing when it throws
   try {
     m.Engine.Turn(m.Picture, m.Session.General());
   } catch (...) {

@@ -14,6 +14,7 @@ namespace app {
 struct SessionMember {
   OPTIONS Options = DefaultOptions();
   GENERALSTYLE General = DefaultGeneralStyle();
+  SYMMETRYSTYLE Symmetry = DefaultSymmetryStyle();
   SPRAYSTYLE Spray[ToolCount];
   COLORSTYLE Color[ToolCount];
   PENSTYLE Pen[ToolCount];
@@ -61,6 +62,14 @@ void Session::SetGeneral(const GENERALSTYLE &style) {
   Member->General = style;
   DeriveGeneralStyle(Member->General);
   Tell(SessionChangeGeneral, -1);
+}
+
+const SYMMETRYSTYLE &Session::Symmetry() const { return Member->Symmetry; }
+
+void Session::SetSymmetry(const SYMMETRYSTYLE &style) {
+  Member->Symmetry = style;
+  ValidateSymmetryStyle(Member->Symmetry);
+  Tell(SessionChangeSymmetry, -1);
 }
 
 const SPRAYSTYLE &Session::Spray(int32_t tool) const {
@@ -157,6 +166,7 @@ void Session::Exchange(Registry &store) {
     m.ToolObject = MakeTool(m.Tool);
   ExchangeColorSettings(store, m.Color);
   ExchangeGeneralSettings(store, m.General);
+  ExchangeSymmetrySettings(store, m.Symmetry);
 }
 
 void Session::NotePictureAction(int32_t kind) {

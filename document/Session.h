@@ -14,6 +14,7 @@
 #include "engine/GeneralStyle.h"
 #include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
+#include "engine/SymmetryStyle.h"
 #include "services/Options.h"
 
 #include <cstdint>
@@ -29,14 +30,15 @@ class Session;
 enum SessionChangeKind : int32_t {
   SessionChangeOptions = 1,
   SessionChangeGeneral = 2,
-  SessionChangeSpray = 3, // one tool's spray style
-  SessionChangeColor = 4, // one tool's colour style
-  SessionChangeTool = 5,  // the current tool (its object was replaced)
-  SessionChangeUndo = 6,  // the picture went one history entry back
-  SessionChangeRedo = 7,  // the picture went one history entry forward
-  SessionChangeClear = 8, // the picture was cleared
-  SessionChangeErase = 9, // every particle was erased
-  SessionChangePen = 10,  // one tool's pen settings
+  SessionChangeSpray = 3,     // one tool's spray style
+  SessionChangeColor = 4,     // one tool's colour style
+  SessionChangeTool = 5,      // the current tool (its object was replaced)
+  SessionChangeUndo = 6,      // the picture went one history entry back
+  SessionChangeRedo = 7,      // the picture went one history entry forward
+  SessionChangeClear = 8,     // the picture was cleared
+  SessionChangeErase = 9,     // every particle was erased
+  SessionChangePen = 10,      // one tool's pen settings
+  SessionChangeSymmetry = 11, // the painting's symmetry
 };
 
 // One change as the listeners hear it.
@@ -70,6 +72,12 @@ public:
   const GENERALSTYLE &General() const;
   // Stores every field as given (no clamping), then recomputes the derived fields.
   void SetGeneral(const GENERALSTYLE &style);
+
+  // The symmetry of the painting (of every tool); SetSymmetry stores the record, then repairs
+  // the stored copy (ValidateSymmetryStyle). The painting's document hands it to its engine
+  // at every turn.
+  const SYMMETRYSTYLE &Symmetry() const;
+  void SetSymmetry(const SYMMETRYSTYLE &style);
 
   // The spray and colour styles of a tool (0..2; -1 the current tool). Other indices throw
   // std::out_of_range.
@@ -108,8 +116,9 @@ public:
   void SetSeed(uint32_t seed);
 
   // Loads or saves every group in the run's order: the options, the spray styles, the pen
-  // settings, "Tool", the colour styles and the general style. Loading repairs each group as it is
-  // read, makes the loaded tool's object and tells no one (the windows are made afterwards).
+  // settings, "Tool", the colour styles, the general style and the symmetry. Loading repairs each
+  // group as it is read, makes the loaded tool's object and tells no one (the windows are made
+  // afterwards).
   void Exchange(Registry &store);
 
   // Tells the listeners of a picture action the document made (SessionChangeUndo, Redo, Clear

@@ -21,6 +21,7 @@ namespace app {
 
 class Image;
 struct GENERALSTYLE;
+struct SYMMETRYSTYLE;
 
 // A position in picture pixels.
 struct PICTURE_POINT {
@@ -82,6 +83,14 @@ public:
   // value throws std::out_of_range and changes nothing).
   void SetMode(int32_t mode);
   int32_t GetMode() const;
+
+  // The symmetry the draw pass paints with from now on: each dab also at every image of it
+  // (SymmetryMaps.h); the particles themselves are not touched and no random number is drawn
+  // for the copies. A symmetric pass paints into planes the size of the picture (8 bytes a
+  // pixel), made here when symmetry comes on and released when it goes off; without memory
+  // code 3 is thrown and the symmetry stays as it was. The default is off.
+  void SetSymmetry(const SYMMETRYSTYLE &style);
+  const SYMMETRYSTYLE &GetSymmetry() const;
 
   // The engine's generator: its passes, and the tools emitting into it, draw from it.
   RandomGenerator &GetRandom();

@@ -459,6 +459,39 @@ void CoreMember::FlushRows(int32_t from, int32_t to, unsigned char *bits, int32_
   }
 }
 
+void StampWeightRow(uint16_t *coverages, uint32_t *colours, const unsigned char *weights,
+                    int32_t count, uint32_t color) {
+  StampRow(coverages, colours, weights, count, color);
+}
+
+void CoreMember::FlushPlaneRow(uint16_t *coverages, const uint32_t *colours, int32_t first,
+                               int32_t last, unsigned char *pixels, int32_t y) {
+  const bool erase = Mode == ModeErase;
+  const int32_t width = PictureWidth;
+  const int32_t groups = (last - first + 8) & ~7;
+  Written = UniteRects(Written, {first, y, first + groups < width ? first + groups : width, y + 1});
+  const bool oneColour = PassColours != PassMixedColours;
+  uint32_t passMeans[8];
+  for (uint32_t &mean : passMeans)
+    mean = (PassColour >> 24) != 0 ? PassColour : 0;
+#if defined(__SSE2__)
+  if (oneColour) {
+    if (erase)
+      FlushRow<true, true>(coverages, first, last, passMeans, pixels, width);
+    else
+      FlushRow<true, false>(coverages, first, last, passMeans, pixels, width);
+  } else if (erase) {
+    FlushRow<false, true>(coverages, first, last, colours + first, pixels, width);
+  } else {
+    FlushRow<false, false>(coverages, first, last, colours + first, pixels, width);
+  }
+#else
+  for (int32_t x = first; x <= last; ++x)
+    BlendEntry(coverages[x], oneColour ? passMeans[0] : colours[x], pixels + x * 4, erase);
+  std::memset(coverages + first, 0, static_cast<size_t>(last - first + 1) * sizeof(uint16_t));
+#endif
+}
+
 void Core::Draw(Image &picture) {
   CoreMember &m = *Member;
   if (picture.GetWidth() != m.PictureWidth || picture.GetHeight() != m.PictureHeight ||
@@ -477,6 +510,8 @@ void Core::Draw(Image &picture) {
   m.ColourItems = m.MeanColours.GetWritableItems();
   m.BrushItems = m.Brushes.GetItems();
   m.LaneItems = m.BrushLanes.GetItems();
+  if (m.Symmetry.Count > 1)
+    return m.DrawSymmetric(bits, stride);
   // Every coverage is 0 here (the previous pass flushed every row).
   m.PassColours = CoreMember::PassNoColour;
 

@@ -5,6 +5,7 @@
 
 #include "engine/Core.h"
 #include "engine/SprayStyle.h"
+#include "engine/SymmetryMaps.h"
 #include "foundation/Buffer.h"
 #include "foundation/Random.h"
 
@@ -71,6 +72,58 @@ enum { LaneBytes = 32, LaneTableBytes = BrushPhases * BrushSide * LaneBytes };
 void BuildBrushLanes(const unsigned char *brushes, unsigned char *lanes);
 #endif
 
+// The whole-picture planes of a symmetric draw pass, whose copies of a dab may land on any row:
+// coverages and mean colours as the drawing ring keeps them, and the weights one particle's
+// overlapping copies lay before they are added up. Stride entries a row: the picture's width
+// and 8 more, for the flush's groups of eight. The written columns are kept for each piece of
+// SpanPixels columns of each row (Pieces a row), so that the flush visits what the copies
+// wrote and not the gaps between them. Empty while symmetry is off.
+struct SYMMETRY_PLANES {
+  Buffer<uint16_t> Coverages;
+  Buffer<uint32_t> Colours;
+  Buffer<uint16_t> Weights;
+  Buffer<ROWSPAN> Spans;
+  int32_t Stride = 0;
+  int32_t Pieces = 0;
+  enum { SpanPixels = 64 };
+
+  // The planes' items, taken once a pass.
+  uint16_t *CoverageItems = nullptr;
+  uint32_t *ColourItems = nullptr;
+  uint16_t *WeightItems = nullptr;
+  ROWSPAN *SpanItems = nullptr;
+
+  void TakeItems() {
+    CoverageItems = Coverages.GetWritableItems();
+    ColourItems = Colours.GetWritableItems();
+    WeightItems = Weights.GetWritableItems();
+    SpanItems = Spans.GetWritableItems();
+  }
+
+  // Notes that the entries left .. right - 1 (at most BrushSide) of row y were written.
+  void Note(int32_t y, int32_t left, int32_t right) {
+    ROWSPAN *row = SpanItems + static_cast<ptrdiff_t>(y) * Pieces;
+    const int32_t first = left / SpanPixels;
+    const int32_t last = (right - 1) / SpanPixels;
+    if (first == last) {
+      Widen(row[first], left, right - 1);
+      return;
+    }
+    Widen(row[first], left, last * SpanPixels - 1);
+    Widen(row[last], last * SpanPixels, right - 1);
+  }
+
+  // Planes for a picture, all zero (code 12 when their size overflows, 3 without memory; this
+  // record is then unchanged); empty for a picture without pixels.
+  void Allocate(int32_t width, int32_t height);
+  void Swap(SYMMETRY_PLANES &other) noexcept;
+};
+
+// Stamps `count` brush weights of the colour into accumulator entries (coverages and mean
+// colours), entry by entry with the drawing ring's arithmetic.
+void StampWeightRow(uint16_t *coverages, uint32_t *colours, const unsigned char *weights,
+                    int32_t count, uint32_t color);
+
 struct CoreMember {
   RandomGenerator Random; // the engine's own sequence
   ParticleInfoList ParticleInfos;
@@ -124,6 +177,11 @@ struct CoreMember {
   uint32_t PassColour = 0;
   // The pixels the current or last draw pass flushed: the union of the flushed rows' spans.
   PICTURE_RECT Written = {0, 0, 0, 0};
+  // The symmetry the draw pass paints with, its maps for the picture's size, and the planes of
+  // a symmetric pass (sized while there is more than one map).
+  SYMMETRYSTYLE SymmetryStyle = DefaultSymmetryStyle();
+  SYMMETRY Symmetry = MakeSymmetry(DefaultSymmetryStyle(), 0, 0);
+  SYMMETRY_PLANES SymmetryPlanes;
 
   CoreMember() {
     for (ROWSPAN &s : DrawSpans)
@@ -149,6 +207,19 @@ struct CoreMember {
   void Stamp(PARTICLE &p, int32_t column, int32_t row, uint32_t color, unsigned char *bits,
              int32_t stride);
   void FlushRows(int32_t from, int32_t to, unsigned char *bits, int32_t stride);
+  // Blends the entries first .. last of one row of whole-picture planes into a picture row and
+  // clears their coverages (the planes' rows reach 8 entries past the picture's width); adds
+  // the flushed pixels to Written. While the pass has stamped one colour, the means are
+  // PassColour's and the colour plane is not read.
+  void FlushPlaneRow(uint16_t *coverages, const uint32_t *colours, int32_t first, int32_t last,
+                     unsigned char *pixels, int32_t y);
+  // The draw pass with symmetry: every particle's dab at each of its images.
+  void DrawSymmetric(unsigned char *bits, int32_t stride);
+  // The first stamp of a second colour in a symmetric pass: the pass colour into the colour
+  // plane for every entry written so far.
+  void WriteOutPlanesPassColour();
+  void StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t color, unsigned char *bits,
+                   int32_t stride);
   // Moving.
   int32_t Place(const PARTICLE &p, int32_t column, int32_t row, double angle, double spread,
                 int32_t generations, double lively);

@@ -55,6 +55,10 @@ void Core::SetPictureSize(int32_t width, int32_t height) {
   Buffer<SUM> sums[2];
   sums[0].AllocateZeroed(sumBytes);
   sums[1].AllocateZeroed(sumBytes);
+  SYMMETRY_PLANES symmetryPlanes;
+  const SYMMETRY symmetry = MakeSymmetry(Member->SymmetryStyle, width, height);
+  if (symmetry.Count > 1)
+    symmetryPlanes.Allocate(width, height);
   Buffer<ROWSPAN> spans, nextSpans;
   spans.Allocate(spanBytes);
   nextSpans.Allocate(spanBytes);
@@ -87,6 +91,8 @@ void Core::SetPictureSize(int32_t width, int32_t height) {
   m.CellSpans.Swap(spans);
   m.NextCellSpans.Swap(nextSpans);
   m.ParticleCount = 0;
+  m.Symmetry = symmetry;
+  m.SymmetryPlanes.Swap(symmetryPlanes);
 }
 
 void Core::SetMode(int32_t mode) {

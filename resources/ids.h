@@ -42,6 +42,7 @@
 #define IDM_PANEL_CATALOG 33335
 #define IDM_HELP 33400
 #define IDM_ABOUT 33401
+#define IDM_SYMMETRY 33500 // symmetry on (the last mode) or off
 
 // Child windows of the main frame.
 #define IDC_TOOLBAR 1000
@@ -58,6 +59,7 @@
 #define IDD_OPTIONS 800
 #define IDD_ABOUT 801
 #define IDD_GENERAL_PANEL 803
+#define IDD_SYMMETRY 830
 #define IDD_SPRAY_PANEL 804
 #define IDD_COLOR_PANEL 805
 #define IDD_CATALOG_PANEL 806
@@ -84,6 +86,15 @@
 #define IDC_GRAVITY_PARALLEL 1303
 #define IDC_GRAVITY_RADIAL 1304
 #define IDC_GRAVITY_DETAILS 1305
+// The symmetry row of the general panel and the symmetry dialog.
+#define IDC_SYMMETRY_MODE 2600
+#define IDC_SYMMETRY_COPIES 2601
+#define IDC_SYMMETRY_MIRROR 2602
+#define IDC_SYMMETRY_DETAILS 2603
+#define IDC_SYMMETRY_CENTRE 2604
+#define IDC_SYMMETRY_CENTRE_SET 2605
+#define IDC_SYMMETRY_CENTRE_X 2606
+#define IDC_SYMMETRY_CENTRE_Y 2607
 
 // Controls of the spray panel (template 804).
 #define IDC_SPRAY_REPULSION 1400
@@ -206,6 +217,7 @@
 #define IDB_SPLIT_ONE_BRANCH 976
 #define IDB_SPLIT_FORK 977
 #define IDB_SPLIT_BOTH_SIDES 978
+#define IDB_SYMMETRY 990
 
 // String-table entries.
 #define IDS_PRODUCT_NAME 60000
@@ -237,6 +249,15 @@
 #define IDS_PEN_FLOOR 60500
 #define IDS_PEN_PRESSURE 60501
 #define IDS_PEN_NOT_HEARD 60502
+#define IDS_SYMMETRY_OFF 60600 // the mode list: off, vertical, horizontal, both, radial
+#define IDS_SYMMETRY_VERTICAL 60601
+#define IDS_SYMMETRY_HORIZONTAL 60602
+#define IDS_SYMMETRY_BOTH 60603
+#define IDS_SYMMETRY_RADIAL 60604
+#define IDS_SYMMETRY_CENTRE_PICTURE 60605
+#define IDS_SYMMETRY_CENTRE_AT 60606
+#define IDS_SYMMETRY_COPIES_RANGE 60607
+#define IDS_SYMMETRY_CENTRE_RANGE 60608
 #define IDS_FORMAT_PLAIN 60200
 #define IDS_FORMAT_PERCENT 60201
 #define IDS_FORMAT_TURNS 60202

@@ -25,6 +25,7 @@ struct SessionRecorderMember {
   COLORSTYLE Color[ToolCount];
   PENSTYLE Pen[ToolCount];
   GENERALSTYLE General;
+  SYMMETRYSTYLE Symmetry = DefaultSymmetryStyle();
   int32_t HistoryMax = 0;
   PICTURE_POINT Pointer{0, 0}; // where the replay's pointer is
   int64_t Turns = 0;           // turns counted and not yet written
@@ -115,6 +116,20 @@ struct SessionRecorderMember {
                 StrokeScript::GeneralLine);
   }
 
+  // The mode line when the symmetry paints otherwise (a radial one with other copies or
+  // mirror), and the centre line when the centre moved or went back to the picture's.
+  void WriteSymmetry() {
+    const SYMMETRYSTYLE &now = Session.Symmetry();
+    SYMMETRYSTYLE &known = Symmetry;
+    if (now.Mode != known.Mode ||
+        (now.Mode == SymmetryRadial && (now.Copies != known.Copies || now.Mirror != known.Mirror)))
+      Line(StrokeScript::SymmetryLine(now));
+    if (now.CentreSet != known.CentreSet ||
+        (now.CentreSet && (now.CentreX != known.CentreX || now.CentreY != known.CentreY)))
+      Line(StrokeScript::SymmetryCentreLine(now));
+    known = now;
+  }
+
   void WriteHistory() {
     HistoryMax = Session.Options().HistoryMax;
     Line("history " + std::to_string(HistoryMax));
@@ -131,6 +146,7 @@ SessionRecorder::SessionRecorder(Session &session)
   m.WriteHistory();
   m.General = DefaultGeneralStyle();
   m.WriteGeneral();
+  m.WriteSymmetry();
   for (int32_t tool = 0; tool < ToolCount; ++tool) {
     m.Spray[tool] = DefaultSprayStyle();
     m.Color[tool] = DefaultColorStyle();
@@ -153,6 +169,8 @@ void SessionRecorder::OnSessionChange(Session &session, const SESSION_CHANGE &ch
     return;
   case SessionChangeGeneral:
     return m.WriteGeneral();
+  case SessionChangeSymmetry:
+    return m.WriteSymmetry();
   case SessionChangeSpray:
   case SessionChangeColor:
   case SessionChangePen:

@@ -2,10 +2,10 @@
 //
 // A recorder is made when painting can begin. It writes at once what the picture's fate
 // depends on from there: the seed of the painting's engine, the history size, the general style,
-// every tool's spray and colour style and the current tool. From then on it hears the session's
-// changes (settings from panels, dialogs and the catalog, tool switches, Undo, Redo, Clear and
-// Erase particles) and is told by the view of what it hands the tools and when it records a
-// history entry, and appends one line for each, in engine terms: picture positions as the tool
+// the symmetry, every tool's spray and colour style and the current tool. From then on it hears the
+// session's changes (settings from panels, dialogs and the catalog, tool switches, Undo, Redo,
+// Clear and Erase particles) and is told by the view of what it hands the tools and when it records
+// a history entry, and appends one line for each, in engine terms: picture positions as the tool
 // receives them, so zoom, scrolling, pauses, the turn interval and the machine's speed do not
 // matter. Turns whose pointer position cannot change anything (no stroke, or the pointer where
 // it was) are counted into one "turn N" line. Only the script's text is kept.

@@ -3,7 +3,8 @@
 // size and background and the seed come from resources/preview.txt (compiled in); the spray and
 // colour settings are written as script lines before it. The renderer's --preview, the spray
 // panel's strip, the catalog's thumbnails and the contact sheet all paint through here, so every
-// picture of a spray shows the same mark.
+// picture of a spray shows the same mark. A preview paints on a session of its own, without the
+// painting's symmetry: it shows the spray's own mark.
 #pragma once
 
 #include "engine/ColorStyle.h"

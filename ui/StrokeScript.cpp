@@ -8,6 +8,7 @@
 #include "engine/GeneralStyle.h"
 #include "engine/PenStyle.h"
 #include "engine/SprayStyle.h"
+#include "engine/SymmetryStyle.h"
 #include "foundation/Image.h"
 #include "services/ErrorMessage.h"
 #include "services/String.h"
@@ -342,6 +343,34 @@ void ParsePreset(const LineReader &r, STROKE_COMMAND &c) {
   c.PresetName = name;
 }
 
+// symmetry MODE, or symmetry radial N [mirror]: the mode, the copies and the mirror.
+void ParseSymmetry(const LineReader &r, STROKE_COMMAND &c) {
+  c.Field = FindName(SymmetryModeNames, SymmetryModeCount, r.Word(1));
+  if (c.Field < 0)
+    r.Fail("unknown symmetry \"" + r.Word(1) + "\" (off, vertical, horizontal, both or radial)");
+  if (c.Field != SymmetryRadial) {
+    r.Arguments(1, 1, "symmetry off|vertical|horizontal|both");
+    return;
+  }
+  r.Arguments(2, 3, "symmetry radial COPIES [mirror]");
+  c.Values[0] = r.Integer(2, SymmetryMinCopies, SymmetryMaxCopies);
+  if (r.ArgumentCount() == 3 && r.Word(3) != "mirror")
+    r.Fail("\"" + r.Word(3) + "\" is not mirror");
+  c.Values[1] = r.ArgumentCount() == 3 ? 1 : 0;
+}
+
+// symmetry-centre X Y, or symmetry-centre picture (the picture's centre again).
+void ParseSymmetryCentre(const LineReader &r, STROKE_COMMAND &c) {
+  c.Field = r.ArgumentCount() == 2;
+  if (c.Field == 0) {
+    if (r.Word(1) != "picture")
+      r.Fail("usage: symmetry-centre X Y, or symmetry-centre picture");
+    return;
+  }
+  c.Values[0] = r.Coordinate(1);
+  c.Values[1] = r.Coordinate(2);
+}
+
 void ParsePosition(const LineReader &r, STROKE_COMMAND &c) {
   c.Values[0] = r.Coordinate(1);
   c.Values[1] = r.Coordinate(2);
@@ -556,6 +585,26 @@ void RunGeneral(StrokeRunner &runner, const STROKE_COMMAND &c) {
   runner.GetSession().SetGeneral(general);
 }
 
+// The symmetry takes effect at the next turn; the copies and the mirror of a radial
+// symmetry are kept for the others, as the control keeps them.
+void RunSymmetry(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  SYMMETRYSTYLE symmetry = runner.GetSession().Symmetry();
+  symmetry.Mode = c.Field;
+  if (c.Field == SymmetryRadial) {
+    symmetry.Copies = static_cast<int32_t>(c.Values[0]);
+    symmetry.Mirror = c.Values[1] != 0;
+  }
+  runner.GetSession().SetSymmetry(symmetry);
+}
+
+void RunSymmetryCentre(StrokeRunner &runner, const STROKE_COMMAND &c) {
+  SYMMETRYSTYLE symmetry = runner.GetSession().Symmetry();
+  symmetry.CentreSet = c.Field != 0;
+  symmetry.CentreX = c.Field != 0 ? c.Values[0] : 0;
+  symmetry.CentreY = c.Field != 0 ? c.Values[1] : 0;
+  runner.GetSession().SetSymmetry(symmetry);
+}
+
 void RunDown(StrokeRunner &runner, const STROKE_COMMAND &c) {
   runner.Point(c.Values[0], c.Values[1], ToolEventButtonDown);
 }
@@ -674,6 +723,17 @@ void WritePreset(std::string &line, const STROKE_COMMAND &c) {
   line += " " + c.PresetFile + " " + c.PresetName;
 }
 
+void WriteSymmetry(std::string &line, const STROKE_COMMAND &c) {
+  line += " " + std::string(SymmetryModeNames[c.Field]);
+  if (c.Field == SymmetryRadial)
+    line += " " + NumberText(c.Values[0]) + (c.Values[1] != 0 ? " mirror" : "");
+}
+
+void WriteSymmetryCentre(std::string &line, const STROKE_COMMAND &c) {
+  line += c.Field != 0 ? " " + NumberText(c.Values[0]) + " " + NumberText(c.Values[1])
+                       : std::string(" picture");
+}
+
 void WritePosition(std::string &line, const STROKE_COMMAND &c) {
   line += " " + NumberText(c.Values[0]) + " " + NumberText(c.Values[1]);
 }
@@ -728,6 +788,10 @@ const COMMAND_ROW Commands[] = {
     {"clear", 0, 0, "clear", ParseNothing, RunClear, WriteNothing, false},
     {"erase-particles", 0, 0, "erase-particles", ParseNothing, RunEraseParticles, WriteNothing,
      false},
+    {"symmetry", 1, 3, "symmetry off|vertical|horizontal|both|radial COPIES [mirror]",
+     ParseSymmetry, RunSymmetry, WriteSymmetry, false},
+    {"symmetry-centre", 1, 2, "symmetry-centre X Y|picture", ParseSymmetryCentre, RunSymmetryCentre,
+     WriteSymmetryCentre, false},
     {"session", 1, 1, "session VERSION", ParseSession, RunNothing, WriteFirstValue, false},
     {"end", 0, 0, "end", ParseNothing, RunNothing, WriteNothing, false},
 };
@@ -946,6 +1010,33 @@ std::string StrokeScript::GeneralLine(int32_t row, bool y, double value) {
   std::string line = "general";
   WriteSetting(line, GeneralFields[row], c);
   return line;
+}
+
+std::string StrokeScript::SymmetryLine(const SYMMETRYSTYLE &symmetry) {
+  if (symmetry.Mode < 0 || symmetry.Mode >= SymmetryModeCount)
+    throw StrokeScriptError(0, "unknown symmetry " + std::to_string(symmetry.Mode));
+  STROKE_COMMAND c{};
+  c.Field = symmetry.Mode;
+  c.Values[0] = symmetry.Copies;
+  c.Values[1] = symmetry.Mirror ? 1 : 0;
+  std::string line = "symmetry";
+  WriteSymmetry(line, c);
+  return line;
+}
+
+std::string StrokeScript::SymmetryCentreLine(const SYMMETRYSTYLE &symmetry) {
+  STROKE_COMMAND c{};
+  c.Field = symmetry.CentreSet ? 1 : 0;
+  c.Values[0] = symmetry.CentreX;
+  c.Values[1] = symmetry.CentreY;
+  std::string line = "symmetry-centre";
+  WriteSymmetryCentre(line, c);
+  return line;
+}
+
+void StrokeScript::AppendSymmetry(const SYMMETRYSTYLE &symmetry) {
+  AppendLine(SymmetryLine(symmetry));
+  AppendLine(SymmetryCentreLine(symmetry));
 }
 
 std::string StrokeScript::PointLine(const char *command, double x, double y) {

@@ -29,6 +29,14 @@
 //                              names) of the catalog file FILE
 //   general NAME VALUE         GravityType (0 or 1), GravityX, GravityY, Lively (0 to 1); values
 //                              outside these bounds are refused
+//   symmetry off|vertical|horizontal|both
+//   symmetry radial N [mirror] the painting's symmetry from the next turn on: every dab also
+//                              in the mirror across the vertical axis, the horizontal one, or
+//                              both; or N copies (2 to 16) turned about the centre, with their
+//                              mirror images too after "mirror"
+//   symmetry-centre X Y        the symmetry's centre at picture position (X, Y), rounded to
+//                              half pixels; "symmetry-centre picture" goes back to the
+//                              picture's centre
 //   pen NAME VALUE             a pen setting of the current tool by its settings name
 //                              (PressureCount, CountFloor, PressureSize, SizeFloor,
 //                              PressureOpacity, OpacityFloor); floors outside 0 to 100 are
@@ -76,6 +84,7 @@ namespace app {
 
 class Image;
 class Session;
+struct SYMMETRYSTYLE;
 
 // A script that cannot be read or run, with the line concerned (0: the script as a whole).
 class StrokeScriptError : public std::runtime_error {
@@ -142,6 +151,9 @@ public:
   void AppendSpray(int32_t row, bool y, double value);
   void AppendGeneral(int32_t row, bool y, double value);
   void AppendPen(int32_t row, double value);
+  // The symmetry's two lines: its mode (with the copies and the mirror of a radial one) and its
+  // centre.
+  void AppendSymmetry(const SYMMETRYSTYLE &symmetry);
   void AppendPressure(double pressure);
   void AppendPreset(const std::string &file, const std::string &name);
   void AppendDown(double x, double y);
@@ -163,6 +175,8 @@ public:
   static std::string GeneralLine(int32_t row, bool y, double value);
   static std::string PenLine(int32_t row, double value);
   static std::string PressureLine(double pressure);
+  static std::string SymmetryLine(const SYMMETRYSTYLE &symmetry);
+  static std::string SymmetryCentreLine(const SYMMETRYSTYLE &symmetry);
   static std::string PointLine(const char *command, double x, double y);
 
   // Replays the script on the picture (replaced by the canvas, if the script has one; else

@@ -5,6 +5,7 @@
 #include "resources/ids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -463,6 +464,18 @@ CONTENT_POINT ScrollToKeepPoint(const VIEW_LAYOUT &before, CONTENT_POINT scrollB
 
 int32_t BrushOnScreen(int32_t size, int32_t zoom) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{size} * zoom / 100, INT32_MAX));
+}
+
+CONTENT_POINT PicturePointToContent(const VIEW_LAYOUT &layout, PICTURE_POINT p) {
+  const CONTENT_POINT origin = GetPictureOrigin(layout);
+  return {origin.X + static_cast<int32_t>(std::floor(p.x * layout.Zoom / 100.0)),
+          origin.Y + static_cast<int32_t>(std::floor(p.y * layout.Zoom / 100.0))};
+}
+
+PICTURE_POINT ContentToPicturePoint(const VIEW_LAYOUT &layout, int32_t x, int32_t y) {
+  const CONTENT_POINT origin = GetPictureOrigin(layout);
+  return PICTURE_POINT{(x - origin.X + 0.5) * 100.0 / layout.Zoom,
+                       (y - origin.Y + 0.5) * 100.0 / layout.Zoom};
 }
 
 } // namespace app

@@ -8,6 +8,8 @@
 // axis where the client area is larger than the zoomed picture and its margins.
 #pragma once
 
+#include "engine/Core.h"
+
 #include <cstdint>
 
 namespace app {
@@ -94,6 +96,11 @@ CONTENT_POINT GetPictureOrigin(const VIEW_LAYOUT &layout);
 CONTENT_RECT GetPictureArea(const VIEW_LAYOUT &layout);
 // Picture pixel to content position: x x zoom / 100 + origin.
 CONTENT_POINT PictureToContent(const VIEW_LAYOUT &layout, int32_t x, int32_t y);
+// A picture position with its fractions (the symmetry's centre and images) in content
+// coordinates: the content pixel it falls in.
+CONTENT_POINT PicturePointToContent(const VIEW_LAYOUT &layout, PICTURE_POINT p);
+// The middle of a content pixel as a picture position, fractions kept.
+PICTURE_POINT ContentToPicturePoint(const VIEW_LAYOUT &layout, int32_t x, int32_t y);
 // Content position to picture pixel: (x - origin) x 100 / zoom, truncated toward zero. Used for
 // the pointer; positions outside the picture give pixels outside it.
 CONTENT_POINT ContentToPicture(const VIEW_LAYOUT &layout, int32_t x, int32_t y);

@@ -371,3 +371,61 @@ TEST(SessionRecorder, FramesComeEveryNTurnsAndTheLastIsTheResult) {
 }
 
 } // namespace
+
+// The symmetry set before the recording and changed during it (in the middle of a stroke too)
+// is written as its script lines and replays byte for byte; a change that paints nothing
+// differently (the copies of a symmetry that is not radial) writes nothing.
+TEST(SessionRecorder, SymmetryChangesReplayByteForByte) {
+  app::Session session;
+  app::SYMMETRYSTYLE symmetry = session.Symmetry();
+  symmetry.Mode = app::SymmetryRadial;
+  symmetry.Copies = 7;
+  symmetry.Mirror = true;
+  symmetry.CentreSet = true;
+  symmetry.CentreX = 60.5;
+  symmetry.CentreY = 50;
+  session.SetSymmetry(symmetry);
+  app::Image start;
+  app::MakeDefaultPicture(start);
+  PlayedView view(session, start, 3);
+  const auto stroke = [&](double x, double y, int32_t turns, const auto &during) {
+    view.Event(app::ToolEventButtonDown, x, y);
+    for (int32_t t = 0; t < turns; ++t) {
+      if (t == turns / 2)
+        during();
+      view.Event(app::ToolEventMouseMove, x + 3 * t, y + t);
+      view.Turn(x + 3 * t, y + t);
+    }
+    view.Event(app::ToolEventButtonUp, x + 3 * turns, y + turns);
+    for (int32_t t = 0; t < 400; ++t)
+      view.Turn(0, 0);
+  };
+  stroke(30, 30, 20, [&] {
+    symmetry.Mode = app::SymmetryBoth;
+    session.SetSymmetry(symmetry);
+    symmetry.Copies = 3; // not radial: nothing to write
+    session.SetSymmetry(symmetry);
+  });
+  symmetry.CentreSet = false;
+  symmetry.Mode = app::SymmetryVertical;
+  session.SetSymmetry(symmetry);
+  view.SwitchTool(app::ToolIndexBlur);
+  stroke(20, 70, 25, [&] {
+    symmetry.Mode = app::SymmetryRadial;
+    symmetry.CentreSet = true;
+    symmetry.CentreX = 10;
+    session.SetSymmetry(symmetry);
+  });
+  ASSERT_FALSE(view.GetDocument().GetEngine().HasParticles());
+
+  const std::string text = view.GetRecorder().GetText();
+  for (const char *line :
+       {"\nsymmetry radial 7 mirror\nsymmetry-centre 60.5 50\n", "\nsymmetry both\nstep ",
+        "\nsymmetry vertical\nsymmetry-centre picture\n",
+        "\nsymmetry radial 3 mirror\nsymmetry-centre 10 50\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  app::Image replayed;
+  Replay(text, start, replayed);
+  EXPECT_TRUE(SamePixels(replayed, view.GetDocument().GetPicture()));
+  EXPECT_FALSE(SamePixels(replayed, start));
+}

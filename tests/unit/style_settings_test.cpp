@@ -3,6 +3,7 @@
 #include "engine/ColorStyle.h"
 #include "engine/GeneralStyle.h"
 #include "engine/SprayStyle.h"
+#include "engine/SymmetryStyle.h"
 #include "services/Options.h"
 #include "services/Registry.h"
 #include "tests/unit/memory_medium.h"
@@ -287,4 +288,62 @@ TEST_F(StyleSettings, PenSettingsLiveBesideTheSpraySettingsPerTool) {
   EXPECT_EQ(35, Session.Pen(app::ToolIndexErase).OpacityFloor);
   EXPECT_TRUE(Session.Pen(app::ToolIndexPaint).UseSize);
   EXPECT_EQ(100, Session.Pen(app::ToolIndexBlur).SizeFloor);
+}
+
+// The symmetry is a setting of the painting, kept beside the general style in the root
+// section; what cannot be used loads as the default, and a centre that cannot be used is
+// forgotten rather than moved.
+TEST_F(StyleSettings, SymmetryLoadsBackAndRefusesWhatItCannotUse) {
+  app::SYMMETRYSTYLE s = app::DefaultSymmetryStyle();
+  s.Mode = app::SymmetryRadial;
+  s.Copies = 11;
+  s.Mirror = true;
+  s.CentreSet = true;
+  s.CentreX = 12.5;
+  s.CentreY = -40;
+  Session.SetSymmetry(s);
+  MemoryStore store;
+  Pass(store, false);
+  EXPECT_EQ("4", store.Get("App", "SymmetryMode"));
+  EXPECT_EQ("11", store.Get("App", "SymmetryCopies"));
+  EXPECT_EQ("12.5", store.Get("App", "SymmetryCentreX"));
+  Session.SetSymmetry(app::DefaultSymmetryStyle());
+  Pass(store, true);
+  EXPECT_TRUE(app::SameSymmetry(s, Session.Symmetry()));
+  EXPECT_TRUE(Session.Symmetry().Mirror);
+
+  const struct {
+    const char *mode, *copies, *x, *y;
+    int32_t wantMode, wantCopies;
+    bool wantCentre;
+    double wantX;
+  } cases[] = {
+      {"3", "2", "7.3", "1", 3, 2, true, 7.5}, // a centre rounds to half pixels
+      {"5", "16", "7", "1", 0, 16, true, 7},
+      // a centre that is not a finite number is no centre: the picture's, not (0, y)
+      {"-1", "1", "nan", "1", 0, 6, false, 0},
+      {"4", "6", "7", "NaN", 4, 6, false, 0},
+      {"4", "6", "inf", "1", 4, 6, false, 0},
+      {"4", "6", "-inf", "1", 4, 6, false, 0},
+      {"4", "6", "seven", "1", 4, 6, false, 0},
+      {"4", "6", "7px", "1", 4, 6, false, 0},
+      {"4", "6", "", "1", 4, 6, false, 0},
+      {"4", "6", "0", "0", 4, 6, true, 0}, // a true 0 stays a set centre
+      {"4", "17", "7", "1e9", 4, 6, false, 0},
+      {"4", "16", "-100000.5", "0", 4, 16, false, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.copies + " " + c.x + " " + c.y);
+    MemoryStore bad = Stored({{"App", "SymmetryMode", c.mode},
+                              {"App", "SymmetryCopies", c.copies},
+                              {"App", "SymmetryCentreSet", "1"},
+                              {"App", "SymmetryCentreX", c.x},
+                              {"App", "SymmetryCentreY", c.y}});
+    Pass(bad, true);
+    const app::SYMMETRYSTYLE &got = Session.Symmetry();
+    EXPECT_EQ(c.wantMode, got.Mode);
+    EXPECT_EQ(c.wantCopies, got.Copies);
+    EXPECT_EQ(c.wantCentre, got.CentreSet);
+    EXPECT_EQ(c.wantX, got.CentreX);
+  }
 }

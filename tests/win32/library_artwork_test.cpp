@@ -18,6 +18,7 @@ const int ButtonBitmaps[] = {
     IDB_UNDO,
     IDB_REDO,
     IDB_PAUSE,
+    IDB_SYMMETRY,
     IDB_ZOOM_IN,
     IDB_ZOOM_OUT,
     IDB_TOOL_PAINT,

@@ -33,6 +33,7 @@ const TOOL_BAR_ENTRY ToolBarEntries[] = {
     {IDM_REDO, IDB_REDO},
     {0, 0},
     {IDM_PAUSE, IDB_PAUSE},
+    {IDM_SYMMETRY, IDB_SYMMETRY},
     {0, 0},
     {IDM_ZOOM_OUT, IDB_ZOOM_OUT},
     {IDM_ZOOM_IN, IDB_ZOOM_IN},

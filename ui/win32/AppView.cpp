@@ -5,6 +5,7 @@
 #include "document/Session.h"
 #include "document/Tools.h"
 #include "engine/Core.h"
+#include "engine/SymmetryMaps.h"
 #include "foundation/Image.h"
 #include "framework/win32/Command.h"
 #include "framework/win32/DC.h"
@@ -23,10 +24,12 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace app {
 
@@ -129,6 +132,15 @@ LRESULT AppView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_OPTIONSCHANGED:
     OnOptionsChanged();
     return 0;
+  case WM_APP_SYMMETRYCHANGED:
+    OnSymmetryChanged();
+    return 0;
+  case WM_SYSKEYUP: // the Alt of an Alt+click was for the click, not for the menu bar
+    if (wParam == VK_MENU && Member->AltClicked) {
+      Member->AltClicked = false;
+      return 0;
+    }
+    return View::WindowProc(message, wParam, lParam);
   case WM_POINTERDOWN: // a pen's pressure; the system then makes the mouse messages of it
   case WM_POINTERUPDATE:
   case WM_POINTERUP:
@@ -181,6 +193,8 @@ void AppView::OnCommand(int32_t id, int32_t code, HWND) {
   case IDM_PAUSE:
     Member->Paused = !Member->Paused;
     return PostToolBarUpdate();
+  case IDM_SYMMETRY:
+    return ToggleSymmetry();
   case IDM_ERASE_PARTICLES:
     return GetAppDoc().EraseParticles();
   case IDM_SAVE_SESSION:
@@ -236,6 +250,8 @@ void AppView::OnUpdateCommand(int32_t id, Command &command) {
     return command.Enable(GetAppDoc().CanRedo() && IsQuiet());
   case IDM_PAUSE:
     return command.SetCheck(Member->Paused);
+  case IDM_SYMMETRY:
+    return command.SetCheck(GetSession().Symmetry().Mode != SymmetryOff);
   case IDM_ERASE_PARTICLES:
     return command.Enable(IsEngineBusy());
   case IDM_MAT_CHECK:
@@ -343,6 +359,7 @@ void AppView::DrawPicture(HDC dc, const CONTENT_RECT &clip) {
                     reinterpret_cast<const BITMAPINFO *>(&Member->BackBuffer.GetHeader()),
                     DIB_RGB_COLORS);
   Member->ReportPaintFailure = true;
+  DrawGuides(dc, area);
 }
 
 void AppView::OnPaint() {
@@ -402,7 +419,11 @@ void AppView::DisplayStep() {
     ClientDC client(GetHandle());
     PrepareDC(client.GetHdc());
     DrawPicture(client.GetHdc(), changed);
-    if (!Intersect(changed, Member->OutlineRect).IsEmpty()) {
+    bool outlineHit = !Intersect(changed, Member->OutlineRect).IsEmpty();
+    for (const CONTENT_RECT &copy : Member->OutlineCopies) {
+      outlineHit = outlineHit || !Intersect(changed, copy).IsEmpty();
+    }
+    if (outlineHit) {
       DrawOutline(client.GetHdc());
     }
   }
@@ -574,6 +595,12 @@ LRESULT AppView::OnLeftDown(POINT client, UINT keys) {
   }
   if (Member->Line.Active) { // a line is being painted: the click waits for it
     Member->Swallowing = true;
+    return 0;
+  }
+  if (KeyDown(VK_MENU)) { // Alt sets the symmetry's centre where the button went down
+    Member->Swallowing = true;
+    Member->AltClicked = true;
+    SetSymmetryCentre(client);
     return 0;
   }
   if (SpaceHeld()) { // Space and the left button pan

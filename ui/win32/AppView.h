@@ -114,6 +114,15 @@ private:
   void MoveOutline(POINT client);
   void HideOutline();
   void DrawOutline(HDC dc);
+  // The symmetry's guides (axes or spokes, and a ring at the centre) over the picture's part
+  // of the area just drawn: on the screen only, never into the picture.
+  void DrawGuides(HDC dc, const CONTENT_RECT &area);
+  // Alt+click: the symmetry's centre where the pointer is (half pixels).
+  void SetSymmetryCentre(POINT client);
+  // The tool-bar button: symmetry off, or on again in the last mode it had (vertical at first).
+  void ToggleSymmetry();
+  // The guides and the outline's copies drawn anew; the button's state follows.
+  void OnSymmetryChanged();
   void OnScrolling() override;
   // The keys painters know (AppViewKeys.cpp): the colour swap, the brush size step and the zoom
   // that fits the picture.

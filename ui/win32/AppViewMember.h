@@ -2,6 +2,7 @@
 // parts for the outline and for the painters' keys and gestures).
 #pragma once
 
+#include "engine/SymmetryStyle.h"
 #include "foundation/Image.h"
 #include "ui/PainterKeys.h"
 #include "ui/SessionRecorder.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -40,8 +42,12 @@ struct AppViewMember {
   bool Swallowing = false;   // the button that picked a colour or drew a line is still down
   bool OutlineShown = false; // the brush outline is drawn at OutlineRect
   CONTENT_RECT OutlineRect = {};
-  bool Tracking = false; // the view asked to hear when the pointer leaves it
-  STRAIGHT_LINE Line;    // where the last stroke ended, and a Shift+click line in progress
+  // The outline's copies under the symmetry (the outline itself not among them).
+  std::vector<CONTENT_RECT> OutlineCopies;
+  int32_t LastSymmetryMode = SymmetryVertical; // what the tool-bar button turns back on
+  bool AltClicked = false; // the Alt key set the centre: its release opens no menu
+  bool Tracking = false;   // the view asked to hear when the pointer leaves it
+  STRAIGHT_LINE Line;      // where the last stroke ended, and a Shift+click line in progress
   // The session as a stroke script, from the initial update on.
   std::unique_ptr<SessionRecorder> Recorder;
 };

@@ -49,6 +49,8 @@ public:
       return;
     case SessionChangeGeneral:
       return SendToPanel(PanelGeneral, WM_APP_GENERALREPLACED, 0, 0);
+    case SessionChangeSymmetry: // the panel's row, the view's guides and the tool-bar button
+      return Broadcast(WM_APP_SYMMETRYCHANGED, 0, 0);
     default:
       return;
     }

@@ -1,15 +1,21 @@
 #include "ui/win32/GeneralPanel.h"
 
+#include "document/AppDoc.h"
 #include "document/Session.h"
 #include "engine/GeneralStyle.h"
 #include "foundation/FlagScope.h"
 #include "framework/win32/DC.h"
+#include "framework/win32/Frame.h"
 #include "framework/win32/UpdateControl.h"
 #include "services/Registry.h"
+#include "services/String.h"
 #include "ui/ControlMath.h"
 #include "ui/win32/AngleControl.h"
+#include "ui/win32/AppView.h"
+#include "ui/win32/AppWiring.h"
 #include "ui/win32/LimitDialog.h"
 #include "ui/win32/Messages.h"
+#include "ui/win32/SymmetryDialog.h"
 #include "ui/win32/VolumeControl.h"
 
 #include <cmath>
@@ -25,6 +31,7 @@ const BUTTON_BITMAP Bitmaps[] = {
     {IDC_GRAVITY_PARALLEL, IDB_GRAVITY_PARALLEL},
     {IDC_GRAVITY_RADIAL, IDB_GRAVITY_RADIAL},
     {IDC_GRAVITY_DETAILS, IDB_DETAILS},
+    {IDC_SYMMETRY_DETAILS, IDB_DETAILS},
 };
 const int32_t BitmapCount = static_cast<int32_t>(sizeof Bitmaps / sizeof Bitmaps[0]);
 
@@ -38,6 +45,13 @@ const RADIO_ITEM GravityTypes[] = {
 const FIELD &GravityRow = GeneralFields[GeneralGravity];
 const FIELD &LivelyRow = GeneralFields[GeneralLively];
 
+// The painted picture's size, (0, 0) without a view.
+std::pair<int32_t, int32_t> PictureSize() {
+  Frame *frame = GetMainFrame();
+  AppView *view = frame != nullptr ? dynamic_cast<AppView *>(frame->GetView()) : nullptr;
+  return view != nullptr ? view->GetAppDoc().GetPictureSize() : std::pair<int32_t, int32_t>{0, 0};
+}
+
 } // namespace
 
 struct GeneralPanelMember {
@@ -50,6 +64,7 @@ struct GeneralPanelMember {
   GdiObject Bitmaps[BitmapCount];
   double GravityLimit = GravityRow.LimitDefault;
   bool Storing = false; // the panel is storing its own controls' values
+  bool Showing = false; // the symmetry row is being filled
 };
 
 GeneralPanel::GeneralPanel(Session &session)
@@ -62,6 +77,9 @@ LRESULT GeneralPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_APP_GENERALREPLACED: // a general style stored elsewhere
     if (!Member->Storing)      // the panel's own store shows what the controls show already
       UpdateData(true);
+    return TRUE;
+  case WM_APP_SYMMETRYCHANGED: // the symmetry row shows the painting's symmetry
+    ShowSymmetry(!Member->Storing);
     return TRUE;
   default:
     return Panel::WindowProc(message, wParam, lParam);
@@ -78,6 +96,22 @@ void GeneralPanel::OnCommand(int32_t id, int32_t code, HWND control) {
     return;
   case IDC_GRAVITY_DETAILS: // the gravity slider's upper limit
     return EditGravityLimit();
+  case IDC_SYMMETRY_MODE:
+    if (code == CBN_SELCHANGE)
+      StoreSymmetry();
+    return;
+  case IDC_SYMMETRY_MIRROR:
+    if (code == BN_CLICKED)
+      StoreSymmetry();
+    return;
+  case IDC_SYMMETRY_COPIES: // a number of copies in bounds is stored as it is typed
+    if (code == EN_CHANGE && !Member->Showing)
+      StoreSymmetry();
+    else if (code == EN_KILLFOCUS) // what was refused shows the stored number again
+      ShowSymmetry(true);
+    return;
+  case IDC_SYMMETRY_DETAILS:
+    return EditSymmetry();
   default:
     return Panel::OnCommand(id, code, control);
   }
@@ -92,6 +126,7 @@ void GeneralPanel::OnInitDialog() {
   Member->GravitySlider.SetDisplayMode(GravityRow.Display);
   Member->LivelySlider.SetDisplayMode(LivelyRow.Display);
   Member->LivelySlider.SetRange(LivelyRow.RangeLower, LivelyRow.RangeUpper);
+  FillSymmetryModes(GetDlgItem(self, IDC_SYMMETRY_MODE));
 }
 
 void GeneralPanel::OnControlNotify(int32_t id, int32_t code, LPARAM) {
@@ -110,6 +145,7 @@ void GeneralPanel::DoDataExchange(UpdateControl &exchange) {
   exchange.ExchangeSlider(IDC_LIVELY, style.Lively);
   exchange.ExchangeRadio(GravityTypes, style.GravityType);
   if (exchange.IsToControls()) {
+    ShowSymmetry(true);
     Member->GravitySlider.SetRange(std::trunc(GravityRow.LimitMinimum), Member->GravityLimit);
   } else {
     style.GravityX = gravity.x;
@@ -133,6 +169,55 @@ void GeneralPanel::ExchangeSettings(Registry &store) {
 }
 
 double GeneralPanel::GetGravityLimit() const { return Member->GravityLimit; }
+
+void GeneralPanel::ShowSymmetry(bool withCopies) {
+  HWND self = GetHandle();
+  if (self == nullptr)
+    return;
+  const SYMMETRYSTYLE &s = Member->Session.Symmetry();
+  FlagScope showing(Member->Showing);
+  SendDlgItemMessageA(self, IDC_SYMMETRY_MODE, CB_SETCURSEL, static_cast<WPARAM>(s.Mode), 0);
+  if (withCopies)
+    SetDlgItemInt(self, IDC_SYMMETRY_COPIES, static_cast<UINT>(s.Copies), FALSE);
+  CheckDlgButton(self, IDC_SYMMETRY_MIRROR, s.Mirror ? BST_CHECKED : BST_UNCHECKED);
+  const bool radial = s.Mode == SymmetryRadial;
+  EnableWindow(GetDlgItem(self, IDC_SYMMETRY_COPIES), radial);
+  EnableWindow(GetDlgItem(self, IDC_SYMMETRY_MIRROR), radial);
+  String centre;
+  if (s.CentreSet)
+    centre.FormatResource(IDS_SYMMETRY_CENTRE_AT, s.CentreX, s.CentreY);
+  else
+    centre.Load(IDS_SYMMETRY_CENTRE_PICTURE);
+  SetDlgItemTextA(self, IDC_SYMMETRY_CENTRE, centre.GetText());
+}
+
+void GeneralPanel::StoreSymmetry() {
+  HWND self = GetHandle();
+  SYMMETRYSTYLE s = Member->Session.Symmetry();
+  const LRESULT mode = SendDlgItemMessageA(self, IDC_SYMMETRY_MODE, CB_GETCURSEL, 0, 0);
+  if (mode >= SymmetryOff && mode <= SymmetryRadial)
+    s.Mode = static_cast<int32_t>(mode);
+  BOOL read = FALSE;
+  const UINT copies = GetDlgItemInt(self, IDC_SYMMETRY_COPIES, &read, FALSE);
+  if (read && copies >= SymmetryMinCopies && copies <= SymmetryMaxCopies)
+    s.Copies = static_cast<int32_t>(copies);
+  s.Mirror = IsDlgButtonChecked(self, IDC_SYMMETRY_MIRROR) == BST_CHECKED;
+  if (SameSymmetry(s, Member->Session.Symmetry()))
+    return;
+  {
+    FlagScope storing(Member->Storing);
+    Member->Session.SetSymmetry(s);
+  }
+  ShowSymmetry(false); // the enabled states follow the mode; the copies as typed
+}
+
+void GeneralPanel::EditSymmetry() {
+  SymmetryDialog dialog(Member->Session);
+  const auto [width, height] = PictureSize();
+  dialog.SetPictureSize(width, height);
+  dialog.DoModal(GetHandle());
+  ShowSymmetry(true);
+}
 
 void GeneralPanel::EditGravityLimit() {
   LimitDialog dialog;

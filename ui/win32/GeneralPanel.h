@@ -2,6 +2,9 @@
 // gravity as a strength on a slider and a direction on a dial, the gravity type (parallel or
 // radial) and "Lively". Every committed change is stored at once. The details button sets the
 // gravity slider's upper limit through the limit dialog; the limit is kept in the settings.
+// Below them the symmetry row: the mode list, the radial copies (a number from 2 to 16 is
+// stored as it is typed), their mirror, the details button of the symmetry dialog and the
+// centre ("picture" until set). The symmetry is the painting's, stored with the settings.
 #pragma once
 
 #include "framework/win32/Panel.h"
@@ -34,6 +37,12 @@ public:
 
 private:
   void EditGravityLimit();
+  // The symmetry row: the painting's symmetry into the row's controls (the copies' edit box
+  // too when asked: not while the painter types in it), out of them into the session, and the
+  // symmetry dialog.
+  void ShowSymmetry(bool withCopies);
+  void StoreSymmetry();
+  void EditSymmetry();
   std::unique_ptr<GeneralPanelMember> Member;
 };
 

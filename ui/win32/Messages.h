@@ -12,6 +12,7 @@ enum : UINT {
   WM_APP_SPRAYREPLACED = WM_APP + 5,    // the spray style was replaced
   WM_APP_COLORREPLACED = WM_APP + 10,   // the current tool's colour style was replaced
   WM_APP_GENERALREPLACED = WM_APP + 11, // the general style was replaced
+  WM_APP_SYMMETRYCHANGED = WM_APP + 12, // the painting's symmetry changed
 };
 
 } // namespace app

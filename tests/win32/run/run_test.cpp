@@ -108,6 +108,7 @@ TEST_F(RunTest, ClosingHandsTheHostsPictureBackAndEnablesItsWindow) {
                                      IDM_REDO,
                                      0,
                                      IDM_PAUSE,
+                                     IDM_SYMMETRY,
                                      0,
                                      IDM_ZOOM_OUT,
                                      IDM_ZOOM_IN,
@@ -122,9 +123,10 @@ TEST_F(RunTest, ClosingHandsTheHostsPictureBackAndEnablesItsWindow) {
                                      IDM_PANEL_CATALOG};
   EXPECT_EQ(expected, buttons);
   // Every button has its tip, the string table's second line for its command.
-  ASSERT_EQ(13u, tips.size());
+  ASSERT_EQ(14u, tips.size());
   EXPECT_EQ("Save Session Script", tips[0]);
   EXPECT_EQ("Undo", tips[1]);
+  EXPECT_EQ("Symmetry", tips[4]);
   for (const std::string &tip : tips)
     EXPECT_FALSE(tip.empty());
   EXPECT_EQ(Host().Color, Host().OutColor);
