@@ -9,8 +9,8 @@
 # the machine has cores (BRUSHMOTE_WINE_SLOTS sets another number), each with an Xvfb display, a
 # Wine prefix and a wineserver of its own, so that the real input, focus and foreground window
 # of one test never reach the windows of another; and one more slot on a 1024x768 screen for
-# the tests of a small screen. CTest hands out the slots through the resource specification
-# file written here (tests ask for them with RESOURCE_GROUPS "wine:1" or "smallscreen:1").
+# the tests of a small screen. CTest hands out the slots through the file of resources written
+# here (tests ask for them with RESOURCE_GROUPS "wine:1" or "smallscreen:1").
 set -u
 build=$(cd "$1" && pwd)
 shift
@@ -102,10 +102,10 @@ if [ "$(basename "$1")" = ctest ]; then
     prepare_slot "$id" "$display" &
     preparing+=($!)
   done
-  spec="$BRUSHMOTE_WINE_ROOT/slots.json"
+  slots_file="$BRUSHMOTE_WINE_ROOT/slots.json"
   printf '{"version":{"major":1,"minor":0},"local":[{"wine":[%s],"smallscreen":[%s]}]}\n' \
-    "$wine_groups" '{"id":"small","slots":1}' >"$spec"
-  args+=(--resource-spec-file "$spec")
+    "$wine_groups" '{"id":"small","slots":1}' >"$slots_file"
+  args+=(--resource-spec-file "$slots_file")
 fi
 wait "${preparing[@]}"
 "${args[@]}"
