@@ -157,23 +157,27 @@ PICTURE_RECT Core::GetWrittenRect() const { return Member->Written; }
 
 // ---- Drawing ----
 
+CoreMember::DAB_PLACE CoreMember::PlaceDab(PARTICLE &p, int32_t column, int32_t row,
+                                           const unsigned char *bits, int32_t stride) const {
+  // Picture position 16 * (cell + fraction / 32768) - offset: the integer part and the quarter
+  // pixel come straight from the fraction's bits.
+  const DAB_PLACE place = {column * CellPixels - OffsetX + (p.FractionX >> 11),
+                           row * CellPixels - OffsetY + (p.FractionY >> 11), (p.FractionX >> 9) & 3,
+                           (p.FractionY >> 9) & 3};
+  if (Mode == ModeBlur) {
+    const int32_t sx = Clamp(place.X, 0, PictureWidth - 1);
+    const int32_t sy = Clamp(place.Y, 0, PictureHeight - 1);
+    p.Sample = PixelAt(bits + static_cast<ptrdiff_t>(sy) * stride + sx * 4);
+  }
+  return place;
+}
+
 void CoreMember::Stamp(PARTICLE &p, int32_t column, int32_t row, uint32_t color,
                        unsigned char *bits, int32_t stride) {
   const int32_t width = PictureWidth;
   const int32_t height = PictureHeight;
-  // Picture position 16 * (cell + fraction / 32768) - offset: the integer part and the quarter
-  // pixel come straight from the fraction's bits.
-  const int32_t ix = column * CellPixels - OffsetX + (p.FractionX >> 11);
-  const int32_t iy = row * CellPixels - OffsetY + (p.FractionY >> 11);
-  const int32_t fx = (p.FractionX >> 9) & 3;
-  const int32_t fy = (p.FractionY >> 9) & 3;
-
-  if (Mode == ModeBlur) {
-    // Picked up now, deposited from the next turn on.
-    const int32_t sx = Clamp(ix, 0, width - 1);
-    const int32_t sy = Clamp(iy, 0, height - 1);
-    p.Sample = PixelAt(bits + static_cast<ptrdiff_t>(sy) * stride + sx * 4);
-  }
+  const DAB_PLACE place = PlaceDab(p, column, row, bits, stride);
+  const int32_t ix = place.X, iy = place.Y, fx = place.PhaseX, fy = place.PhaseY;
 
   const int32_t x0 = ix - 4;
   const int32_t y0 = iy - 4;

@@ -203,6 +203,15 @@ struct CoreMember {
   }
 
   // Drawing.
+  // Where a particle's dab goes: its picture pixel and quarter-pixel phase (the dab's shape).
+  struct DAB_PLACE {
+    int32_t X, Y;           // the picture pixel
+    int32_t PhaseX, PhaseY; // the quarter pixel, 0..3
+  };
+  // The particle's dab place; under Blur the particle also picks up the colour there now, to
+  // deposit it from the next turn on.
+  DAB_PLACE PlaceDab(PARTICLE &p, int32_t column, int32_t row, const unsigned char *bits,
+                     int32_t stride) const;
   void WriteOutPassColour();
   void Stamp(PARTICLE &p, int32_t column, int32_t row, uint32_t color, unsigned char *bits,
              int32_t stride);

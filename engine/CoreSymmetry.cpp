@@ -163,15 +163,8 @@ void CoreMember::StampImages(PARTICLE &p, int32_t column, int32_t row, uint32_t 
                              unsigned char *bits, int32_t stride) {
   const int32_t width = PictureWidth;
   const int32_t height = PictureHeight;
-  const int32_t ix = column * CellPixels - OffsetX + (p.FractionX >> 11);
-  const int32_t iy = row * CellPixels - OffsetY + (p.FractionY >> 11);
-  const int32_t fx = (p.FractionX >> 9) & 3;
-  const int32_t fy = (p.FractionY >> 9) & 3;
-  if (Mode == ModeBlur) {
-    const int32_t sx = Clamp(ix, 0, width - 1);
-    const int32_t sy = Clamp(iy, 0, height - 1);
-    p.Sample = PixelAt(bits + static_cast<ptrdiff_t>(sy) * stride + sx * 4);
-  }
+  const DAB_PLACE place = PlaceDab(p, column, row, bits, stride);
+  const int32_t ix = place.X, iy = place.Y, fx = place.PhaseX, fy = place.PhaseY;
   const unsigned char *brushes = BrushItems;
   const unsigned char *brush = brushes + (4 * fy + fx) * BrushSide * BrushSide;
   // Twice the centre's pixel index (pixel i's middle lies at i + 0.5).
